@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs what Quillforge needs to build, run and test (Debian 12), then
+# configures and builds into build/. Sourced by run.sh and test.sh.
+set -euo pipefail
+
+QF_PACKAGES=(
+  cmake g++ make pkg-config
+  qt6-base-dev qt6-base-dev-tools libgl-dev libqscintilla2-qt6-dev qt6-translations-l10n
+  fp-compiler fp-docs fpc-source
+  binutils-mingw-w64-x86-64 cpp
+  fonts-liberation fonts-dejavu
+  xvfb xauth x11-apps imagemagick xterm xdotool
+)
+
+qf_install_missing() {
+  local missing=()
+  for pkg in "${QF_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$pkg")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+qf_build() {
+  local root
+  root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+  cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$root/build" -j"$(nproc)"
+}

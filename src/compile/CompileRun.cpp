@@ -1,0 +1,104 @@
+#include "compile/CompileRun.h"
+
+#include "compile/RunCaptured.h"
+#include "platform/Paths.h"
+#include "platform/TextCodec.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QString upperAsciiLetters(QString text)
+{
+    for (QChar& c : text) {
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    }
+    return text;
+}
+
+bool somethingAt(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+} // namespace
+
+QString executableNameFor(const QString& fileName)
+{
+    const QString name = Paths::fileNameOf(fileName);
+    const QString base = Paths::withExtension(name, QString());
+    if (base.isEmpty() || base == name)
+        return name + QStringLiteral(".out");
+    return base;
+}
+
+qint64 ExeFileSize(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() ? info.size() : 0;
+}
+
+CompileRunResult compileRun(const QString& fileName, const CompilerOptions& options)
+{
+    CompileRunResult result;
+    if (fileName.isEmpty())
+        return result;
+
+    const QString source = QFileInfo(fileName).absoluteFilePath();
+    result.sourceDir = Paths::folderOf(source);
+
+    const QString extension = upperAsciiLetters(Paths::extensionOf(source));
+    if (IsResourceFile(source)) {
+        result.kind = CompileOutcome::Resource;
+        return result;
+    }
+    if (extension == QLatin1String(".INI")) {
+        result.kind = CompileOutcome::SettingsFile;
+        return result;
+    }
+
+    result.exeName = executableNameFor(source);
+    result.exePath = Paths::ShortPath(result.sourceDir) + result.exeName;
+
+    // A failed compilation must leave no executable behind, so the previous
+    // one goes first; one that cannot go (a folder of that name, a file the
+    // system refuses to delete) stops the command.
+    if (somethingAt(result.exePath) && !QFile::remove(result.exePath)) {
+        result.kind = CompileOutcome::ExeLocked;
+        return result;
+    }
+
+    if (!QFileInfo(result.sourceDir).isDir()) {
+        result.kind = CompileOutcome::FolderMissing;
+        return result;
+    }
+
+    const QString sourceName = Paths::fileNameOf(source);
+    result.arguments << Paths::ShortPath(options.text(u"binpath")) + QStringLiteral("fpc")
+                     << QStringLiteral("./") + Paths::ShortPath(sourceName)
+                     << QStringLiteral("-o./") + result.exeName;
+    result.arguments << options.switchArguments();
+    result.commandText = commandText(result.arguments);
+
+    result.kind = CompileOutcome::Compiled;
+    result.output = RunCaptured(result.arguments.first(), result.arguments.mid(1), result.sourceDir);
+    result.exeSize = ExeFileSize(result.exePath);
+    result.messagesText = TextCodec::decode(result.output).text + QStringLiteral("File size : ")
+                          + QString::number(result.exeSize) + QStringLiteral(" octets\n");
+
+    // What the compiler leaves for this program: named after the document
+    // without its extension, beside it. Anything else in the folder, and the
+    // document itself whatever its name, stays.
+    const QString base = Paths::withExtension(sourceName, QString());
+    if (!base.isEmpty()) {
+        for (const char* leftover : {".ow", ".owr", ".o"}) {
+            const QString path = result.sourceDir + base + QLatin1String(leftover);
+            if (path != source)
+                QFile::remove(path);
+        }
+    }
+    return result;
+}

@@ -1,0 +1,117 @@
+#include "compile/CompilerMessages.h"
+
+#include "platform/Paths.h"
+
+QStringList splitOutputLines(const QString& text)
+{
+    QStringList lines;
+    const QStringView view(text);
+    const qsizetype n = view.size();
+    qsizetype start = 0;
+    if (!view.contains(u'\r')) {
+        // The compiler's own output: LF only, found with the library's
+        // vectorised search.
+        for (qsizetype end = view.indexOf(u'\n'); end >= 0; end = view.indexOf(u'\n', start)) {
+            lines << view.sliced(start, end - start).toString();
+            start = end + 1;
+        }
+    } else {
+        for (qsizetype i = 0; i < n;) {
+            const char16_t c = view[i].unicode();
+            if (c != u'\r' && c != u'\n') {
+                ++i;
+                continue;
+            }
+            lines << view.sliced(start, i - start).toString();
+            i += (c == u'\r' && i + 1 < n && view[i + 1] == u'\n') ? 2 : 1;
+            start = i;
+        }
+    }
+    if (start < n)
+        lines << view.sliced(start).toString();
+    return lines;
+}
+
+namespace {
+
+// Upper case for a to z only: the comparison of the message's name part with
+// the document's name must leave every other character as it is.
+QString upperAsciiLetters(const QString& text)
+{
+    QString upper = text;
+    for (QChar& c : upper) {
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    }
+    return upper;
+}
+
+// A sign followed by decimal digits, within the range of int.
+std::optional<int> decimalInteger(const QString& text)
+{
+    qsizetype i = 0;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    if (i == text.size())
+        return std::nullopt;
+    for (qsizetype j = i; j < text.size(); ++j) {
+        if (text[j] < u'0' || text[j] > u'9')
+            return std::nullopt;
+    }
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+std::optional<MessageTarget> parseMessageTarget(const QString& line, const QString& activeFileName)
+{
+    // The reading below follows the list's double-click rules position by
+    // position, counting from 1 as they do; at(i) reads the i-th character.
+    const qsizetype n = line.size();
+    auto at = [&line](qsizetype i) { return line.at(i - 1); };
+
+    const qsizetype open = line.indexOf(u'(');
+    if (open < 0)
+        return std::nullopt;
+    const qsizetype p = open + 1;
+
+    const QString namePart = line.left(p - 1);
+    const QString activeName = Paths::ShortPath(Paths::fileNameOf(activeFileName));
+    if (upperAsciiLetters(namePart) != upperAsciiLetters(activeName))
+        return std::nullopt;
+
+    qsizetype i = p + 1;
+    if (i >= n)
+        return std::nullopt;
+    QString lineText;
+    for (;;) {
+        if (at(i) != u',')
+            lineText += at(i);
+        ++i;
+        if (i >= n)
+            return std::nullopt;
+        if (at(i) == u',')
+            break;
+    }
+
+    QString columnText;
+    for (;;) {
+        if (at(i) != u')' && at(i) != u',')
+            columnText += at(i);
+        ++i;
+        if (i >= n)
+            return std::nullopt;
+        if (at(i) == u')')
+            break;
+    }
+
+    const std::optional<int> lineNumber = decimalInteger(lineText);
+    const std::optional<int> columnNumber = decimalInteger(columnText);
+    if (!lineNumber || !columnNumber)
+        return std::nullopt;
+    return MessageTarget{*lineNumber, *columnNumber};
+}

@@ -1,0 +1,31 @@
+// The compiler's output as the message list shows it, and the jump from a
+// message line to the place in the active document that it names.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The lines of `text`: CR LF, a lone CR and a lone LF each end a line; a
+// break at the very end adds no empty line; two breaks in a row give an
+// empty line. The empty text has no lines.
+QStringList splitOutputLines(const QString& text);
+
+// Where a message sends the caret, as the compiler counts: line and column
+// start at 1, and the column counts the bytes of the line as stored on disk.
+// The numbers are the message's own: the editor brings a line or column
+// beyond the text (or below 1) back inside it.
+struct MessageTarget {
+    int line = 0;
+    int column = 0;
+    friend bool operator==(const MessageTarget&, const MessageTarget&) = default;
+};
+
+// The place named by a message line of the form "name(line,column) text" when
+// `name` is the active document's file name (`activeFileName`, a full path,
+// is taken without its folder; letters a to z compare without regard to
+// case, nothing else does). Only the first "(" of the line counts; a line
+// whose closing ")" or "," is found only at its last character or not at all,
+// or whose numbers are not decimal integers, names no place.
+std::optional<MessageTarget> parseMessageTarget(const QString& line, const QString& activeFileName);

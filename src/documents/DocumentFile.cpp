@@ -1,0 +1,125 @@
+#include "documents/DocumentFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace DocumentFile {
+
+QByteArray detectLineBreak(const QByteArray& bytes)
+{
+    const qsizetype lf = bytes.indexOf('\n');
+    const qsizetype cr = bytes.indexOf('\r');
+    if (cr < 0 && lf < 0)
+        return "\n";
+    if (cr < 0)
+        return "\n";
+    if (lf >= 0 && lf < cr)
+        return "\n";
+    if (cr + 1 < bytes.size() && bytes.at(cr + 1) == '\n')
+        return "\r\n";
+    return "\r";
+}
+
+LoadedDocument fromFileBytes(const QByteArray& bytes)
+{
+    LoadedDocument document;
+    document.format.lineBreak = detectLineBreak(bytes);
+    if (bytes.startsWith("\xEF\xBB\xBF") && TextCodec::isValidUtf8(bytes)) {
+        document.format.encoding = TextEncoding::Utf8WithBom;
+        document.editorText = bytes.mid(3);
+    } else if (TextCodec::isValidUtf8(bytes)) {
+        document.format.encoding = TextEncoding::Utf8;
+        document.editorText = bytes;
+    } else {
+        document.format.encoding = TextEncoding::Windows1252;
+        document.editorText = TextCodec::decodeWindows1252(bytes).toUtf8();
+    }
+    return document;
+}
+
+QByteArray toFileBytes(const QByteArray& editorText, const DocumentFormat& format)
+{
+    QByteArray out;
+    if (editorText.isEmpty())
+        return out;
+    out.reserve(editorText.size() + editorText.size() / 32 + 8);
+    const char* data = editorText.constData();
+    const qsizetype size = editorText.size();
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = data[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        out.append(data + lineStart, i - lineStart);
+        out.append(format.lineBreak);
+        if (c == '\r' && i + 1 < size && data[i + 1] == '\n')
+            ++i;
+        lineStart = i + 1;
+    }
+    if (lineStart < size) {
+        out.append(data + lineStart, size - lineStart);
+        out.append(format.lineBreak);
+    }
+    if (format.encoding == TextEncoding::Windows1252)
+        return TextCodec::encodeWindows1252(QString::fromUtf8(out));
+    if (format.encoding == TextEncoding::Utf8WithBom)
+        out.prepend("\xEF\xBB\xBF");
+    return out;
+}
+
+bool read(const QString& path, LoadedDocument& document, QString* errorText)
+{
+    const QFileInfo info(path);
+    QFile file(path);
+    QString reason;
+    if (info.isDir())
+        reason = QStringLiteral("c'est un dossier");
+    else if (!file.open(QIODevice::ReadOnly))
+        reason = file.errorString();
+    if (reason.isEmpty()) {
+        const QByteArray bytes = file.readAll();
+        if (file.error() == QFileDevice::NoError) {
+            document = fromFileBytes(bytes);
+            return true;
+        }
+        reason = file.errorString();
+    }
+    if (errorText)
+        *errorText = QStringLiteral("Impossible de lire le fichier \"%1\".\n%2").arg(QDir::toNativeSeparators(path), reason);
+    return false;
+}
+
+bool write(const QString& path, const QByteArray& fileBytes, QString* errorText)
+{
+    // Write through a symbolic link to its target, keeping the link.
+    QString target = path;
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        const QString resolved = info.canonicalFilePath();
+        target = resolved.isEmpty() ? info.symLinkTarget() : resolved;
+    }
+    QString reason;
+    const QFileInfo targetInfo(target);
+    if (targetInfo.isDir()) {
+        reason = QStringLiteral("c'est un dossier");
+    } else if (targetInfo.exists() && !targetInfo.isWritable()) {
+        // A rename would replace a file the user protected against writing.
+        reason = QStringLiteral("le fichier est en lecture seule");
+    } else {
+        QSaveFile file(target);
+        // Unbuffered, so that a full disk shows in the write and not as a
+        // commit that reports success over a truncated file.
+        if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(fileBytes) == fileBytes.size()
+            && file.error() == QFileDevice::NoError && file.commit())
+            return true;
+        reason = file.errorString();
+        file.cancelWriting();
+    }
+    if (errorText)
+        *errorText = QStringLiteral("Impossible d'enregistrer le fichier \"%1\".\n%2").arg(QDir::toNativeSeparators(path), reason);
+    return false;
+}
+
+} // namespace DocumentFile

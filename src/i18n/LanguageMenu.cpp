@@ -1,0 +1,38 @@
+// BuildLanguageMenu; see LanguageMenu.h.
+#include "LanguageMenu.h"
+
+#include "Hints.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QDir>
+#include <QMenu>
+
+QList<QAction*> BuildLanguageMenu(QMenu* MnuLangue, const QString& programDir, const QString& languageFile)
+{
+    const QDir folder(programDir);
+    const QStringList names = folder.entryList(
+        {QStringLiteral("*.lang")},
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::CaseSensitive,
+        QDir::Name);
+
+    QList<QAction*> items;
+    if (names.isEmpty())
+        return items;
+    auto* group = new QActionGroup(MnuLangue);
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    for (const QString& name : names) {
+        auto* item = new QAction(MnuLangue);
+        item->setObjectName(QStringLiteral("MnuLngAuto%1").arg(items.size() + 1));
+        // A single "&" would mark an accelerator and vanish from the caption.
+        item->setText(QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        Hints::setActionHint(item, name);
+        item->setCheckable(true);
+        item->setActionGroup(group);
+        MnuLangue->addAction(item);
+        if (name == languageFile)
+            item->setChecked(true);
+        items.append(item);
+    }
+    return items;
+}

@@ -1,0 +1,58 @@
+#include "platform/Paths.h"
+
+#include <QCoreApplication>
+
+namespace Paths {
+
+QString executableDir()
+{
+    QString dir = QCoreApplication::applicationDirPath();
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    return dir;
+}
+
+QString ShortPath(const QString& path)
+{
+    return path;
+}
+
+static qsizetype fileNameStart(const QString& path)
+{
+    return path.lastIndexOf(QLatin1Char('/')) + 1;
+}
+
+QString extensionOf(const QString& path)
+{
+    const qsizetype start = fileNameStart(path);
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot < start)
+        return QString();
+    return path.mid(dot);
+}
+
+QString withExtension(const QString& path, const QString& newExtension)
+{
+    const qsizetype start = fileNameStart(path);
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot < start)
+        return path + newExtension;
+    return path.left(dot) + newExtension;
+}
+
+QString fileNameOf(const QString& path)
+{
+    return path.mid(fileNameStart(path));
+}
+
+QString folderOf(const QString& path)
+{
+    return path.left(fileNameStart(path));
+}
+
+} // namespace Paths
+
+bool IsResourceFile(const QString& name)
+{
+    return Paths::extensionOf(name).compare(QLatin1String(".rc"), Qt::CaseInsensitive) == 0;
+}

@@ -1,0 +1,51 @@
+// Every message box and every open, save and print dialog of the program is
+// asked for through this one interface. The program uses QtPrompts, which
+// shows the real dialogs; tests use ScriptedPrompts, which answers from a
+// script and records what was asked.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+class QPrinter;
+
+class Prompts {
+public:
+    enum class Answer { Yes, No, Cancel };
+
+    // The open dialog keeps its state between uses; the caller owns that state
+    // and passes it in and out.
+    struct OpenDialogState {
+        QString title;
+        QString fileName;      // preset name, and the chosen file on return
+        QString folder;        // initial folder
+        QStringList filters;   // Qt name filters, e.g. "Fichiers ini *.ini (*.ini)"
+        int filterIndex = 1;   // 1-based, as the dialog counts
+        bool readOnly = false; // the "open read-only" box
+    };
+    struct SaveDialogState {
+        QString title;
+        QString fileName; // preset name, and the chosen file on return
+    };
+
+    virtual ~Prompts() = default;
+
+    // Question with Yes, No and Cancel and a question icon.
+    virtual Answer confirm(const QString& text) = 0;
+    // Plain message with an OK button, titled `title` (the application's
+    // title when empty).
+    virtual void inform(const QString& text, const QString& title = QString()) = 0;
+    // The one place that shows an error's message and lets the program go on.
+    virtual void error(const QString& text) = 0;
+    // Both return true when the user confirmed; `state` is updated either way
+    // with what the dialog holds when it closes.
+    virtual bool openFile(OpenDialogState& state) = 0;
+    virtual bool saveFile(SaveDialogState& state) = 0;
+
+    void setParentWindow(QWidget* parent) { m_parent = parent; }
+    QWidget* parentWindow() const { return m_parent; }
+
+private:
+    QWidget* m_parent = nullptr;
+};

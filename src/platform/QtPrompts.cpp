@@ -1,0 +1,106 @@
+#include "platform/QtPrompts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QMessageBox>
+
+namespace {
+
+QString applicationTitle()
+{
+    return QApplication::applicationName();
+}
+
+void showPlain(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text)
+{
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+} // namespace
+
+Prompts::Answer QtPrompts::confirm(const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmation"), text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parentWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
+void QtPrompts::inform(const QString& text, const QString& title)
+{
+    showPlain(parentWindow(), QMessageBox::NoIcon, title.isEmpty() ? applicationTitle() : title, text);
+}
+
+void QtPrompts::error(const QString& text)
+{
+    showPlain(parentWindow(), QMessageBox::Warning, applicationTitle(), text);
+}
+
+bool QtPrompts::openFile(OpenDialogState& state)
+{
+    QFileDialog dialog(parentWindow(), state.title);
+    // The read-only box needs the program's own dialog, not the desktop's.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setDefaultSuffix(QStringLiteral("pas"));
+    dialog.setNameFilters(state.filters);
+    if (!m_openDialogLayout.isEmpty())
+        dialog.restoreState(m_openDialogLayout);
+    if (state.filterIndex >= 1 && state.filterIndex <= state.filters.size())
+        dialog.selectNameFilter(state.filters.at(state.filterIndex - 1));
+    if (!state.folder.isEmpty())
+        dialog.setDirectory(state.folder);
+    if (!state.fileName.isEmpty())
+        dialog.selectFile(state.fileName);
+
+    auto* readOnly = new QCheckBox(QStringLiteral("Ouvrir en lecture seule"), &dialog);
+    readOnly->setObjectName(QStringLiteral("readOnlyBox"));
+    readOnly->setChecked(state.readOnly);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(readOnly, grid->rowCount(), 0, 1, grid->columnCount());
+
+    const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    m_openDialogLayout = dialog.saveState();
+    state.readOnly = readOnly->isChecked();
+    state.filterIndex = int(state.filters.indexOf(dialog.selectedNameFilter())) + 1;
+    state.folder = dialog.directory().absolutePath();
+    if (accepted)
+        state.fileName = dialog.selectedFiles().first();
+    return accepted;
+}
+
+bool QtPrompts::saveFile(SaveDialogState& state)
+{
+    QFileDialog dialog(parentWindow(), state.title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    if (!m_saveDialogLayout.isEmpty())
+        dialog.restoreState(m_saveDialogLayout);
+    if (!state.fileName.isEmpty()) {
+        const QFileInfo info(state.fileName);
+        dialog.setDirectory(info.absolutePath());
+        dialog.selectFile(info.fileName());
+    }
+    const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    m_saveDialogLayout = dialog.saveState();
+    if (accepted)
+        state.fileName = dialog.selectedFiles().first();
+    return accepted;
+}

@@ -1,0 +1,63 @@
+#include "platform/ScriptedPrompts.h"
+
+#include <QDebug>
+
+ScriptedPrompts::Reply ScriptedPrompts::nextReply(Kind kind)
+{
+    if (m_replies.isEmpty()) {
+        // An unscripted question is a test fault; answer in the way that
+        // changes the least so that the test fails on its checks, not here.
+        qWarning("ScriptedPrompts: no scripted reply for prompt of kind %d", int(kind));
+        return Reply{Answer::Cancel, false, {}, false};
+    }
+    return m_replies.dequeue();
+}
+
+Prompts::Answer ScriptedPrompts::confirm(const QString& text)
+{
+    m_asked.append({Kind::Confirm, text, {}});
+    return nextReply(Kind::Confirm).answer;
+}
+
+void ScriptedPrompts::inform(const QString& text, const QString& title)
+{
+    // Message boxes with only OK need no scripted reply.
+    m_asked.append({Kind::Inform, text, title});
+}
+
+void ScriptedPrompts::error(const QString& text)
+{
+    m_asked.append({Kind::Error, text, {}});
+}
+
+bool ScriptedPrompts::openFile(OpenDialogState& state)
+{
+    m_asked.append({Kind::Open, state.title, state.fileName});
+    lastOpenState = state;
+    const Reply reply = nextReply(Kind::Open);
+    if (!reply.accept)
+        return false;
+    if (!reply.fileName.isEmpty())
+        state.fileName = reply.fileName;
+    state.readOnly = reply.readOnly;
+    return true;
+}
+
+bool ScriptedPrompts::saveFile(SaveDialogState& state)
+{
+    m_asked.append({Kind::Save, state.title, state.fileName});
+    lastSaveState = state;
+    const Reply reply = nextReply(Kind::Save);
+    if (!reply.accept)
+        return false;
+    if (!reply.fileName.isEmpty())
+        state.fileName = reply.fileName;
+    return true;
+}
+
+QList<ScriptedPrompts::Asked> ScriptedPrompts::takeAsked()
+{
+    QList<Asked> result = m_asked;
+    m_asked.clear();
+    return result;
+}

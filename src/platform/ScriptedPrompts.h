@@ -1,0 +1,52 @@
+// A Prompts that answers from a script and records every question, for tests:
+// a test queues the answers it wants and then checks what was asked, in order.
+#pragma once
+
+#include "platform/Prompts.h"
+
+#include <QList>
+#include <QQueue>
+
+class ScriptedPrompts : public Prompts {
+public:
+    enum class Kind { Confirm, Inform, Error, Open, Save };
+
+    struct Asked {
+        Kind kind;
+        QString text;  // message text, or the dialog's title
+        QString title; // message box title; for dialogs, the preset file name
+    };
+
+    // One scripted answer. For dialogs, `fileName` is the file chosen (empty
+    // keeps the preset), `accept` whether the user confirmed.
+    struct Reply {
+        Answer answer = Answer::Yes;
+        bool accept = true;
+        QString fileName;
+        bool readOnly = false;
+    };
+
+    void queueAnswer(Answer answer) { m_replies.enqueue(Reply{answer, true, {}, false}); }
+    void queueOpen(const QString& fileName, bool readOnly = false) { m_replies.enqueue(Reply{Answer::Yes, true, fileName, readOnly}); }
+    void queueSave(const QString& fileName) { m_replies.enqueue(Reply{Answer::Yes, true, fileName, false}); }
+    void queueCancelDialog() { m_replies.enqueue(Reply{Answer::Cancel, false, {}, false}); }
+
+    Answer confirm(const QString& text) override;
+    void inform(const QString& text, const QString& title = QString()) override;
+    void error(const QString& text) override;
+    bool openFile(OpenDialogState& state) override;
+    bool saveFile(SaveDialogState& state) override;
+
+    const QList<Asked>& asked() const { return m_asked; }
+    QList<Asked> takeAsked();
+    // Replies not used yet; a test usually checks this is 0 at its end.
+    int pendingReplies() const { return int(m_replies.size()); }
+    // Last states seen by the dialogs, so a test can check presets.
+    OpenDialogState lastOpenState;
+    SaveDialogState lastSaveState;
+
+private:
+    Reply nextReply(Kind kind);
+    QQueue<Reply> m_replies;
+    QList<Asked> m_asked;
+};

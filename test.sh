@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Quillforge into build/ and runs every test
+# headless. Exits non-zero when any test fails.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/setup.sh
+qf_install_missing
+qf_build
+cd build
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"

@@ -1,0 +1,89 @@
+// The shape of the table of replaceable texts: sections in reading order,
+// keys unique within their section, targets named, and the one key that is
+// read twice.
+#include "i18n/LanguageDefaults.h"
+#include "i18n/TextTable.h"
+
+#include <QSet>
+#include <QTest>
+
+class tst_LanguageDefaults : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sectionsComeInReadingOrder_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<int>("keys");
+        QTest::addColumn<int>("reads");
+        QTest::newRow("erreur: 10 keys") << "erreur" << 10 << 10;
+        QTest::newRow("menus: 59 keys, EdUndoHint read twice") << "menus" << 59 << 60;
+        QTest::newRow("Dialog: 24 keys") << "Dialog" << 24 << 24;
+        QTest::newRow("status: 1 key") << "status" << 1 << 1;
+        QTest::newRow("optiondialog: 46 keys") << "optiondialog" << 46 << 46;
+    }
+
+    void sectionsComeInReadingOrder()
+    {
+        QFETCH(QString, section);
+        QFETCH(int, keys);
+        QFETCH(int, reads);
+
+        static const QStringList order{"erreur", "menus", "Dialog", "status", "optiondialog"};
+        const int rank = order.indexOf(section);
+        int readCount = 0;
+        QSet<QString> seen;
+        for (std::size_t i = 0; i < LanguageReadCount; ++i) {
+            const LanguageText& entry = LanguageDefaults[i];
+            const int entryRank = order.indexOf(entry.sectionName());
+            QVERIFY2(entryRank >= 0, entry.section);
+            if (i > 0)
+                QVERIFY2(entryRank >= order.indexOf(LanguageDefaults[i - 1].sectionName()), entry.key);
+            if (entryRank != rank)
+                continue;
+            ++readCount;
+            seen.insert(entry.keyName().toLower());
+        }
+        QCOMPARE(readCount, reads);
+        QCOMPARE(seen.size(), keys);
+    }
+
+    void targetsAreNamedExactlyForWindowTexts()
+    {
+        for (const LanguageText& entry : LanguageDefaults) {
+            const bool inTable = entry.target == TextTarget::TextTable;
+            QVERIFY2(inTable == (entry.objectName == nullptr), entry.key);
+            QVERIFY2(inTable == (entry.sectionName() != QStringLiteral("menus")), entry.key);
+            if (inTable)
+                QVERIFY2(entry.defaultText().size() <= TextTable::MaxLength, entry.key);
+        }
+    }
+
+    void keyReadTwiceIsTheUndoHint()
+    {
+        QStringList targets;
+        for (const LanguageText& entry : LanguageDefaults) {
+            if (entry.keyName() != QStringLiteral("EdUndoHint"))
+                continue;
+            QCOMPARE(entry.defaultText(), QStringLiteral("Défaire|Rétablir la dernière action"));
+            targets << QString::fromLatin1(entry.objectName);
+        }
+        QCOMPARE(targets, (QStringList{"EditUndo1", "tbtnundo"}));
+    }
+
+    void clearHistoryItemTakesItsOwnMenuKey()
+    {
+        int found = 0;
+        for (const LanguageText& entry : LanguageDefaults) {
+            if (entry.objectName && QLatin1StringView(entry.objectName) == QLatin1StringView("r0")) {
+                QCOMPARE(entry.keyName(), QStringLiteral("MenEffHistCapt"));
+                QCOMPARE(entry.target, TextTarget::MenuCaption);
+                ++found;
+            }
+        }
+        QCOMPARE(found, 1);
+    }
+};
+
+QTEST_MAIN(tst_LanguageDefaults)
+#include "tst_languagedefaults.moc"

@@ -1,0 +1,340 @@
+// The main window's shared state on the real window: enabled states, the
+// results pane's geometry, slot switching, status texts and the editors'
+// key bindings.
+#include "support/WindowFixture.h"
+
+#include "documents/FileCommands.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private:
+    static QString panel(TMainForm& w, int i) { return w.statusPanel(i)->text(); }
+    static int clientHeight(TMainForm& w) { return w.centralWidget()->height(); }
+    static QWidget* widget(TMainForm& w, const char* name) { return w.findChild<QWidget*>(QLatin1String(name)); }
+    // Loads `path` into the active slot as Open does, without the dialog.
+    static void load(WindowFixture& f, const QString& path)
+    {
+        f.prompts().queueOpen(path);
+        f.window().action("actFileOpen")->trigger();
+    }
+
+private slots:
+    void startState()
+    {
+        WindowFixture f;
+        TMainForm& w = f.window();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Quillforge IDE"));
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(panel(w, i).isEmpty());
+        QCOMPARE(w.CurrentSlot(), 0);
+        QCOMPARE(w.ActiveEditor()->objectName(), QStringLiteral("SynEdit0"));
+        QVERIFY(!w.resultsPaneExpanded());
+        QVERIFY(!w.isSaveEnabled());
+        QVERIFY(!w.isSaveAllEnabled());
+        QVERIFY(!w.isCompileEnabled());
+        QVERIFY(!w.isCompileAndRunEnabled());
+        QVERIFY(!w.action("actSearchNext")->isEnabled());
+        QVERIFY(!w.action("actSearchPrev")->isEnabled());
+        // Toolbar buttons and menu items follow the same commands.
+        for (const char* name : {"tbtnsave", "tbtnsaveall", "tbtcompile", "tbtcompandrun", "tbtnsearchnext", "tbtnsearchprevious"})
+            QVERIFY2(!widget(w, name)->isEnabled(), name);
+        QVERIFY(!w.action("Compiler1")->isEnabled());
+        QVERIFY(!w.action("Compileretlancer1")->isEnabled());
+        QVERIFY(f.prompts().asked().isEmpty());
+    }
+
+    void menuAndToolbarLayout()
+    {
+        WindowFixture f;
+        TMainForm& w = f.window();
+        const QStringList topMenus = {"Fichier1", "edition1", "Chercher1", "outils1", "MnuOptions", "MnuLangue", "MnuIns", "aide1"};
+        const QList<QAction*> bar = w.menuBar()->actions();
+        QCOMPARE(bar.size(), topMenus.size());
+        for (int i = 0; i < bar.size(); ++i)
+            QCOMPARE(bar[i]->menu()->objectName(), topMenus[i]);
+        // The recent-file part of the File menu sits at fixed positions.
+        const QList<QAction*> file = w.fileMenu()->actions();
+        QCOMPARE(file.size(), 22);
+        QCOMPARE(file[10]->objectName(), QStringLiteral("Quitter1"));
+        QCOMPARE(file[11]->objectName(), QStringLiteral("N4"));
+        QCOMPARE(file[12]->objectName(), QStringLiteral("r0"));
+        for (int n = 1; n <= 9; ++n) {
+            QCOMPARE(file[12 + n]->objectName(), QStringLiteral("r%1").arg(n));
+            QVERIFY(!file[12 + n]->isVisible());
+        }
+        QVERIFY(!file[11]->isVisible());
+        QVERIFY(!file[12]->isVisible());
+
+        const QStringList buttons = {"tbtnnew", "tbtnFileOpen", "tbtnsave", "tbtnsaveall", "tbtnclose", "tbtncut",
+                                     "tbtncopy", "tbtnpaste", "tbtnundo", "tbtnredo", "tbtnSearch", "tbtnsearchnext",
+                                     "tbtnsearchprevious", "tbtnreplace", "tbtcompile", "tbtcompandrun", "Tbtntabup",
+                                     "Tbtntabdown"};
+        auto* toolbar = w.findChild<QToolBar*>(QStringLiteral("tbMain"));
+        QList<QToolButton*> shown;
+        for (QAction* a : toolbar->actions())
+            if (auto* b = qobject_cast<QToolButton*>(toolbar->widgetForAction(a)))
+                shown.append(b);
+        QCOMPARE(shown.size(), buttons.size());
+        for (int i = 0; i < shown.size(); ++i) {
+            QCOMPARE(shown[i]->objectName(), buttons[i]);
+            QVERIFY2(!shown[i]->icon().isNull(), qPrintable(buttons[i]));
+            QVERIFY2(!shown[i]->toolTip().isEmpty(), qPrintable(buttons[i]));
+        }
+        // A hint with a bar shows its first part.
+        QCOMPARE(widget(w, "tbtnundo")->toolTip(), QStringLiteral("Défaire"));
+    }
+
+    void shortcuts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QKeySequence>("keys");
+        const QList<QPair<const char*, QKeySequence>> table = {
+            {"actFileOpen", QKeySequence(Qt::CTRL | Qt::Key_O)},
+            {"actFileSave", QKeySequence(Qt::CTRL | Qt::Key_S)},
+            {"actfilesaveall", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+            {"actSearch", QKeySequence(Qt::CTRL | Qt::Key_F)},
+            {"actSearchNext", QKeySequence(Qt::Key_F3)},
+            {"actSearchPrev", QKeySequence(Qt::CTRL | Qt::Key_F3)},
+            {"actSearchReplace", QKeySequence(Qt::CTRL | Qt::Key_R)},
+            {"mnuprint", QKeySequence(Qt::CTRL | Qt::Key_P)},
+            {"Quitter1", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+            {"Compiler1", QKeySequence(Qt::CTRL | Qt::Key_F9)},
+            {"Compileretlancer1", QKeySequence(Qt::Key_F9)},
+            {"aidewin321", QKeySequence(Qt::Key_F1)},
+            {"Aidefpc1", QKeySequence(Qt::Key_F2)},
+            {"actnew", QKeySequence()}, // Ctrl+N is named in a hint but bound to nothing
+        };
+        for (const auto& row : table)
+            QTest::newRow(row.first) << QString::fromLatin1(row.first) << row.second;
+    }
+    void shortcuts()
+    {
+        QFETCH(QString, name);
+        QFETCH(QKeySequence, keys);
+        WindowFixture f;
+        QCOMPARE(f.window().action(qPrintable(name))->shortcut(), keys);
+    }
+
+    void paneGeometry()
+    {
+        WindowFixture f;
+        TMainForm& w = f.window();
+        w.resize(w.width(), w.height() - clientHeight(w) + 551);
+        QTRY_COMPARE(clientHeight(w), 551);
+        auto check = [&](bool expanded) {
+            const int CH = clientHeight(w);
+            QCOMPARE(w.resultsPaneExpanded(), expanded);
+            QCOMPARE(w.resultsPane()->y(), CH - (expanded ? 145 : 45));
+            QCOMPARE(w.resultsPane()->height(), expanded ? 127 : 27);
+            QCOMPARE(widget(w, "btntab")->y(), CH - (expanded ? 142 : 42));
+            for (int s = 0; s < 5; ++s)
+                QCOMPARE(w.editor(s)->height(), CH - (expanded ? 172 : 72));
+            QCOMPARE(widget(w, "Tbtntabup")->isEnabled(), !expanded);
+            QCOMPARE(widget(w, "Tbtntabdown")->isEnabled(), expanded);
+        };
+        check(false);
+        QCOMPARE(w.ActiveEditor()->height(), 479);
+        auto* btntab = w.findChild<QPushButton*>(QStringLiteral("btntab"));
+        btntab->click();
+        check(true);
+        QCOMPARE(w.ActiveEditor()->height(), 379);
+        QCOMPARE(w.resultsPane()->y(), 406);
+        QVERIFY(w.ActiveEditor()->hasFocus() || QApplication::focusWidget() == nullptr);
+
+        // Showing while expanded changes nothing; a resize keeps the rules.
+        w.ShowResultsPane();
+        check(true);
+        w.resize(w.width() + 50, w.height() + 100);
+        QTRY_COMPARE(clientHeight(w), 651);
+        check(true);
+        QCOMPARE(w.ActiveEditor()->width(), w.centralWidget()->width());
+        btntab->click();
+        check(false);
+
+        // A press anywhere on the collapsed pane's tabs expands it.
+        QTest::mouseClick(w.resultsPane()->tabBar(), Qt::LeftButton, {}, w.resultsPane()->tabBar()->tabRect(1).center());
+        check(true);
+        w.TbtntabdownClick();
+        check(false);
+        w.TbtntabupClick();
+        check(true);
+    }
+
+    void statusAfterClickAndTyping()
+    {
+        WindowFixture f;
+        TMainForm& w = f.window();
+        const int textLeft = int(w.ActiveEditor()->SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0, 0L));
+        QTest::mouseClick(w.ActiveEditor()->viewport(), Qt::LeftButton, {}, QPoint(textLeft + 1, 5));
+        QCOMPARE(panel(w, 0), QStringLiteral("   1 :  1"));
+        QCOMPARE(panel(w, 1), QString());
+        QCOMPARE(panel(w, 2), QStringLiteral("  "));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Quillforge IDE  "));
+
+        f.type(QStringLiteral("x"));
+        QCOMPARE(panel(w, 1), QStringLiteral("modifié"));
+        QCOMPARE(panel(w, 0), QStringLiteral("   1 :  2"));
+        QVERIFY(w.isSaveEnabled());
+        QVERIFY(w.isSaveAllEnabled());
+        QVERIFY(w.isCompileEnabled());
+        QVERIFY(w.isCompileAndRunEnabled());
+
+        // Undoing every change still counts as modified.
+        w.ActiveEditor()->undo();
+        QCOMPARE(panel(w, 1), QStringLiteral("modifié"));
+        QVERIFY(w.ActiveEditor()->isDocumentModified());
+
+        f.type(QStringLiteral("line one\nline two\nab"));
+        QCOMPARE(panel(w, 0), QStringLiteral("   3 :  3"));
+    }
+
+    void saveKeepsSaveAllEnabled()
+    {
+        WindowFixture f;
+        TMainForm& w = f.window();
+        f.type(QStringLiteral("program p; begin end."));
+        f.prompts().queueSave(f.documentPath(QStringLiteral("p.pas")));
+        w.action("actFileSave")->trigger();
+        QCOMPARE(panel(w, 1), QString());
+        QVERIFY(!w.isSaveEnabled());
+        QVERIFY(w.isSaveAllEnabled());
+        QCOMPARE(w.windowTitle(), QStringLiteral("Quillforge IDE  ") + f.documentPath(QStringLiteral("p.pas")));
+        QCOMPARE(panel(w, 2), QStringLiteral("  ") + f.documentPath(QStringLiteral("p.pas")));
+    }
+
+    void slotSwitchKeepsCaretAndMark()
+    {
+        WindowFixture f;
+        TMainForm& w = f.window();
+        f.type(QStringLiteral("abc\ndef"));
+        w.selectSlot(3);
+        QCOMPARE(w.CurrentSlot(), 3);
+        QCOMPARE(w.ActiveEditor(), w.editor(3));
+        QVERIFY(w.editor(3)->isVisible());
+        QVERIFY(!w.editor(0)->isVisible());
+        QCOMPARE(panel(w, 1), QString());
+        QCOMPARE(panel(w, 2), QStringLiteral("  "));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Quillforge IDE  "));
+        QVERIFY(!w.isCompileEnabled());
+        QVERIFY(!w.isCompileAndRunEnabled());
+
+        // Switching by a click on the tab.
+        QTabBar* tabs = w.slotTabs();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        QCOMPARE(w.CurrentSlot(), 0);
+        QCOMPARE(panel(w, 1), QStringLiteral("modifié"));
+        QCOMPARE(panel(w, 0), QStringLiteral("   2 :  4"));
+        QCOMPARE(w.ActiveEditor()->text(), QStringLiteral("abc\ndef"));
+    }
+
+    void slotSwitchCompileCommands_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<bool>("compile");
+        QTest::addColumn<bool>("run");
+        QTest::newRow("pascal source") << "prog.pas" << true << true;
+        QTest::newRow("resource script lower case") << "app.rc" << true << false;
+        QTest::newRow("resource script any case") << "app.RC" << true << false;
+        QTest::newRow("rc2 counts as pascal") << "app.rc2" << true << true;
+        QTest::newRow("no dot counts as pascal") << "makefile" << true << true;
+    }
+    void slotSwitchCompileCommands()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(bool, compile);
+        QFETCH(bool, run);
+        WindowFixture f;
+        TMainForm& w = f.window();
+        w.selectSlot(2);
+        load(f, f.writeDocument(fileName, "x\n"));
+        w.selectSlot(0);
+        QVERIFY(!w.isCompileEnabled());
+        w.selectSlot(2);
+        QCOMPARE(w.isCompileEnabled(), compile);
+        QCOMPARE(w.isCompileAndRunEnabled(), run);
+        QCOMPARE(w.action("Compiler1")->isEnabled(), compile);
+        QCOMPARE(widget(w, "tbtcompandrun")->isEnabled(), run);
+    }
+
+    void slotSwitchKeepsSizeAndResults()
+    {
+        WindowFixture f;
+        TMainForm& w = f.window();
+        w.resize(w.width() + 120, w.height() + 80);
+        QTest::qWait(10);
+        w.ShowResultsPane();
+        w.resultsPane()->setCurrentWidget(w.commandTab());
+        w.messageList()->addItem(QStringLiteral("earlier output"));
+        w.selectSlot(3);
+        QCOMPARE(w.editor(3)->size(), w.editor(0)->size());
+        QCOMPARE(w.editor(3)->width(), w.centralWidget()->width());
+        QVERIFY(w.resultsPaneExpanded());
+        QCOMPARE(w.resultsPane()->currentWidget(), w.commandTab());
+        QCOMPARE(w.messageList()->count(), 1);
+    }
+
+    void removedKeyBindings_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("shift+backspace deletes nothing") << int(Qt::Key_Backspace) << int(Qt::ShiftModifier);
+        QTest::newRow("shift+return breaks no line") << int(Qt::Key_Return) << int(Qt::ShiftModifier);
+        QTest::newRow("shift+enter breaks no line") << int(Qt::Key_Enter) << int(Qt::ShiftModifier);
+    }
+    void removedKeyBindings()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        WindowFixture f;
+        f.type(QStringLiteral("abc"));
+        QTest::keyClick(f.window().ActiveEditor(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(f.window().ActiveEditor()->text(), QStringLiteral("abc"));
+        // The unmodified keys still work.
+        QTest::keyClick(f.window().ActiveEditor(), Qt::Key(key));
+        QVERIFY(f.window().ActiveEditor()->text() != QStringLiteral("abc"));
+    }
+
+    void f1InEditorReachesHelpCommand()
+    {
+        WindowFixture f;
+        f.type(QStringLiteral("abc"));
+        QTest::keyClick(f.window().ActiveEditor(), Qt::Key_F1);
+        // No help file in the temporary program folder: the command says so.
+        QCOMPARE(f.prompts().asked().size(), 1);
+        QVERIFY(f.prompts().asked().first().text.contains(QStringLiteral("win32.hlp")));
+        QCOMPARE(f.window().ActiveEditor()->text(), QStringLiteral("abc"));
+    }
+
+    void redoFollowsEditor()
+    {
+        WindowFixture f;
+        TMainForm& w = f.window();
+        QAction* redo = w.action("EditRedo1");
+        QVERIFY(!redo->isEnabled());
+        f.type(QStringLiteral("abc"));
+        w.ActiveEditor()->undo();
+        w.EditRedo1Update();
+        QVERIFY(redo->isEnabled());
+        redo->trigger();
+        QCOMPARE(w.ActiveEditor()->text(), QStringLiteral("abc"));
+        w.ActiveEditor()->undo();
+        w.ActiveEditor()->setReadOnly(true);
+        w.EditRedo1Update();
+        QVERIFY(!redo->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
