@@ -7,6 +7,7 @@
 #include "app/HtmlForm.h"
 #include "app/Icons.h"
 #include "app/Splash.h"
+#include "compile/CompileController.h"
 #include "documents/FileCommands.h"
 #include "documents/RecentFiles.h"
 #include "i18n/ApplyLanguage.h"
@@ -136,6 +137,9 @@ TMainForm::TMainForm(const QString& programDir, Prompts& prompts, const QStringL
     layoutClient();
 
     FormCreate();
+    // The compile commands and the options dialog come after the window's
+    // creation: the dialog takes its texts from the TextTable just filled.
+    m_compileController = std::make_unique<CompileController>(*this);
 }
 
 TMainForm::~TMainForm() = default;

@@ -29,6 +29,7 @@ class FileCommands;
 class RecentFiles;
 class TextTable;
 class CommandButton;
+class CompileController;
 class LanguageController;
 class Thtmlform;
 class Tsplash;
@@ -103,6 +104,7 @@ public:
 
     FileCommands& fileCommands() { return *m_fileCommands; }
     RecentFiles& recentFiles() { return *m_recentFiles; }
+    CompileController& compileController() { return *m_compileController; }
 
     // The quit routine; returns false when the quit was stopped (a cancelled
     // prompt or a settings file that cannot be written).
@@ -209,6 +211,7 @@ private:
     std::unique_ptr<FileCommands> m_fileCommands;
     std::unique_ptr<RecentFiles> m_recentFiles;
     std::unique_ptr<LanguageController> m_languageController;
+    std::unique_ptr<CompileController> m_compileController;
 };
 
 // A toolbar button that keeps a hint of its own (the "qfHint" property) over

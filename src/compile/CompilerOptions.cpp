@@ -23,42 +23,42 @@ CompilerOptions::CompilerOptions(Toolchain toolchain)
     restoreDefaults();
 }
 
-int CompilerOptions::indexOf(QStringView key)
+int CompilerOptions::indexOf(QAnyStringView key)
 {
     for (int i = 0; i < Count; ++i) {
-        if (key == QLatin1StringView(info(i).key))
+        if (QAnyStringView::equal(key, QLatin1StringView(info(i).key)))
             return i;
     }
     return -1;
 }
 
-QString CompilerOptions::text(QStringView key) const
+QString CompilerOptions::text(QAnyStringView key) const
 {
     const int index = indexOf(key);
     return index < 0 ? QString() : m_texts[static_cast<std::size_t>(index)];
 }
 
-void CompilerOptions::setText(QStringView key, const QString& value)
+void CompilerOptions::setText(QAnyStringView key, const QString& value)
 {
     const int index = indexOf(key);
     if (index >= 0 && info(index).kind == OptionKind::Text)
         assignText(index, value);
 }
 
-bool CompilerOptions::flag(QStringView key) const
+bool CompilerOptions::flag(QAnyStringView key) const
 {
     const int index = indexOf(key);
     return index >= 0 && m_flags[static_cast<std::size_t>(index)];
 }
 
-void CompilerOptions::setFlag(QStringView key, bool value)
+void CompilerOptions::setFlag(QAnyStringView key, bool value)
 {
     const int index = indexOf(key);
     if (index >= 0 && info(index).kind != OptionKind::Text)
         applyFlag(index, value);
 }
 
-QString CompilerOptions::defaultText(QStringView key) const
+QString CompilerOptions::defaultText(QAnyStringView key) const
 {
     const int index = indexOf(key);
     return index < 0 ? QString() : defaultTextAt(index);

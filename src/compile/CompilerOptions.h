@@ -7,7 +7,7 @@
 
 #include <QString>
 #include <QStringList>
-#include <QStringView>
+#include <QAnyStringView>
 
 #include <array>
 #include <functional>
@@ -98,18 +98,18 @@ public:
     void setToolchain(Toolchain toolchain) { m_toolchain = std::move(toolchain); }
 
     // Position of `key` in CompilerOptionTable; -1 when it is not an option.
-    static int indexOf(QStringView key);
+    static int indexOf(QAnyStringView key);
 
-    QString text(QStringView key) const;
-    void setText(QStringView key, const QString& value);
-    bool flag(QStringView key) const;
+    QString text(QAnyStringView key) const;
+    void setText(QAnyStringView key, const QString& value);
+    bool flag(QAnyStringView key) const;
     // A choice member set true becomes its group's selection and clears the
     // other members; set false it clears only itself. Setting "cc" true runs
     // restoreDefaults(), which leaves it false.
-    void setFlag(QStringView key, bool value);
+    void setFlag(QAnyStringView key, bool value);
 
     // A text option's default, computed from the toolchain now.
-    QString defaultText(QStringView key) const;
+    QString defaultText(QAnyStringView key) const;
 
     // Paths: obpath and libpath empty, the others their toolchain defaults;
     // every flag and choice its default, in table order; "cc" false.

@@ -43,10 +43,14 @@ private slots:
         QTest::addColumn<QStringList>("lines");
 
         QTest::newRow("the empty text has no lines") << QString() << QStringList();
-        QTest::newRow("a text without a break is one line") << QStringLiteral("abc") << QStringList{QStringLiteral("abc")};
-        QTest::newRow("lf ends a line") << QStringLiteral("a\nb") << QStringList{QStringLiteral("a"), QStringLiteral("b")};
-        QTest::newRow("crlf ends a line") << QStringLiteral("a\r\nb") << QStringList{QStringLiteral("a"), QStringLiteral("b")};
-        QTest::newRow("lone cr ends a line") << QStringLiteral("a\rb") << QStringList{QStringLiteral("a"), QStringLiteral("b")};
+        QTest::newRow("a text without a break is one line")
+            << QStringLiteral("abc") << QStringList{QStringLiteral("abc")};
+        QTest::newRow("lf ends a line")
+            << QStringLiteral("a\nb") << QStringList{QStringLiteral("a"), QStringLiteral("b")};
+        QTest::newRow("crlf ends a line")
+            << QStringLiteral("a\r\nb") << QStringList{QStringLiteral("a"), QStringLiteral("b")};
+        QTest::newRow("lone cr ends a line")
+            << QStringLiteral("a\rb") << QStringList{QStringLiteral("a"), QStringLiteral("b")};
         QTest::newRow("lf at end adds no empty line") << QStringLiteral("a\n") << QStringList{QStringLiteral("a")};
         QTest::newRow("crlf at end adds no empty line") << QStringLiteral("a\r\n") << QStringList{QStringLiteral("a")};
         QTest::newRow("cr at end adds no empty line") << QStringLiteral("a\r") << QStringList{QStringLiteral("a")};

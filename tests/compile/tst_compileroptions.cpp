@@ -261,7 +261,8 @@ private slots:
         const IniFile reread(path);
         QCOMPARE(reread.readString(QStringLiteral("ParamCompil"), QStringLiteral("extra"), QString()),
                  QStringLiteral("kept"));
-        QCOMPARE(reread.readString(QStringLiteral("ParamCompil"), QStringLiteral("c2"), QString()), QStringLiteral("0"));
+        QCOMPARE(reread.readString(QStringLiteral("ParamCompil"), QStringLiteral("c2"), QString()),
+                 QStringLiteral("0"));
         QCOMPARE(reread.readString(QStringLiteral("Langue"), QStringLiteral("fichier"), QString()),
                  QStringLiteral("en.lang"));
         QCOMPARE(reread.readString(QStringLiteral("Recents"), QStringLiteral("fichier1"), QString()),
@@ -285,7 +286,8 @@ private slots:
         // Keys before the failing one are written, the failing one and
         // those after it are as they were.
         QCOMPARE(sectionLines(path),
-                 (QStringList{QStringLiteral("obpath=/new/"), QStringLiteral("libpath=/old/"), QStringLiteral("c1=0")}));
+                 (QStringList{QStringLiteral("obpath=/new/"), QStringLiteral("libpath=/old/"),
+                              QStringLiteral("c1=0")}));
         // The live options are unchanged by the failure.
         QCOMPARE(options.text(u"libpath"), QStringLiteral("/a\nc2=1"));
     }

@@ -181,7 +181,8 @@ private slots:
 
         QTest::newRow("extension dropped") << QStringLiteral("/w/hello.pas") << QStringLiteral("hello");
         QTest::newRow("last extension only") << QStringLiteral("/w/a.b.pp") << QStringLiteral("a.b");
-        QTest::newRow("a dot in the folder is no extension") << QStringLiteral("/w.x/prog") << QStringLiteral("prog.out");
+        QTest::newRow("a dot in the folder is no extension")
+            << QStringLiteral("/w.x/prog") << QStringLiteral("prog.out");
         QTest::newRow("no extension: .out appended so the document is not the executable")
             << QStringLiteral("/w/prog") << QStringLiteral("prog.out");
         QTest::newRow("a name that is only an extension")
@@ -260,10 +261,12 @@ private slots:
             << QStringLiteral("$(touch injected)") << QStringLiteral("$(touch injected2).pas") << true;
         QTest::newRow("backquotes") << QStringLiteral("`touch injected`") << QStringLiteral("`touch injected2`.pas")
                                     << true;
-        QTest::newRow("semicolon in folder") << QStringLiteral("a;touch injected") << QStringLiteral("hello.pas") << true;
+        QTest::newRow("semicolon in folder")
+            << QStringLiteral("a;touch injected") << QStringLiteral("hello.pas") << true;
         QTest::newRow("leading dash") << QStringLiteral("-dir") << QStringLiteral("-x.pas") << true;
         QTest::newRow("leading dash like a switch") << QStringLiteral("-Fu") << QStringLiteral("-vx.pas") << true;
-        QTest::newRow("parentheses and accents") << QStringLiteral("été (1)") << QStringLiteral("prog(2).pas") << true;
+        QTest::newRow("parentheses and accents")
+            << QStringLiteral("été (1)") << QStringLiteral("prog(2).pas") << true;
         QTest::newRow("semicolon and blank in file")
             << QStringLiteral("w") << QStringLiteral("a;touch injected.pas") << true;
         QTest::newRow("semicolon in file") << QStringLiteral("w") << QStringLiteral("a;b.pas") << false;

@@ -95,7 +95,8 @@ private slots:
         QVERIFY(copy.isValid());
         const QString plain = copy.filePath(QStringLiteral("x.res"));
         QVERIFY(QFile::copy(root + folder + u'/' + resName, plain));
-        const QByteArray decompiled = RunCaptured(windres(), {QStringLiteral("-i"), plain, QStringLiteral("-O"), QStringLiteral("rc")});
+        const QByteArray decompiled
+            = RunCaptured(windres(), {QStringLiteral("-i"), plain, QStringLiteral("-O"), QStringLiteral("rc")});
         QVERIFY2(decompiled.contains("1, \"Bonjour \"\"tout le monde\"\"\"\n"), decompiled.constData());
         QVERIFY2(decompiled.contains("FILEVERSION 1, 2, 3, 4"), decompiled.constData());
     }
@@ -143,7 +144,8 @@ private slots:
         const QString scriptPath = dir.filePath(QStringLiteral("app.rc"));
         QVERIFY(writeFile(scriptPath, GoodScript));
         const ResourceResult result = CompileResource(programDir.path(), m_target, scriptPath);
-        QCOMPARE(result.arguments.first(), programDir.path() + QStringLiteral("/bin/") + m_target + QStringLiteral("/brcc32"));
+        QCOMPARE(result.arguments.first(),
+                 programDir.path() + QStringLiteral("/bin/") + m_target + QStringLiteral("/brcc32"));
         QCOMPARE(result.output, QByteArray());
         QCOMPARE(result.report, QString());
         QCOMPARE(entriesOf(dir.path()), QStringList{QStringLiteral("app.rc")});

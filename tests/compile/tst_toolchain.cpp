@@ -25,7 +25,8 @@ private slots:
         QVERIFY2(toolchain.unitRoot.endsWith(QStringLiteral("/fpc/") + toolchain.fpcVersion + QStringLiteral("/units/")
                                              + toolchain.target + u'/'),
                  qPrintable(toolchain.unitRoot));
-        QVERIFY2(QFileInfo::exists(toolchain.unitRoot + QStringLiteral("rtl/system.ppu")), qPrintable(toolchain.unitRoot));
+        QVERIFY2(QFileInfo::exists(toolchain.unitRoot + QStringLiteral("rtl/system.ppu")),
+                 qPrintable(toolchain.unitRoot));
         QCOMPARE(toolchain.defaultIncPath(), toolchain.unitRoot + QStringLiteral("rtl/"));
         QCOMPARE(toolchain.defaultUnitPath(), toolchain.unitRoot + u';' + toolchain.unitRoot + QStringLiteral("rtl/;")
                                                   + toolchain.unitRoot + u'*');
@@ -124,9 +125,11 @@ private slots:
     {
         const QStringList dirs = Toolchain::systemLibDirs();
         QVERIFY(dirs.size() >= 2);
-        QCOMPARE(dirs.mid(dirs.size() - 2), (QStringList{QStringLiteral("/usr/lib/"), QStringLiteral("/usr/local/lib/")}));
+        QCOMPARE(dirs.mid(dirs.size() - 2),
+                 (QStringList{QStringLiteral("/usr/lib/"), QStringLiteral("/usr/local/lib/")}));
         for (const QString& dir : dirs.mid(0, dirs.size() - 2)) {
-            QVERIFY2(dir.startsWith(QStringLiteral("/usr/lib/")) && dir.contains(QStringLiteral("-linux-")), qPrintable(dir));
+            QVERIFY2(dir.startsWith(QStringLiteral("/usr/lib/")) && dir.contains(QStringLiteral("-linux-")),
+                     qPrintable(dir));
             QVERIFY2(dir.endsWith(u'/'), qPrintable(dir));
         }
     }

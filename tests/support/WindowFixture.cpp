@@ -1,6 +1,7 @@
 #include "support/WindowFixture.h"
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QTest>
 
 WindowFixture::WindowFixture(const QStringList& languageFiles, const QStringList& arguments)
@@ -43,6 +44,15 @@ void WindowFixture::type(const QString& text)
     for (int i = 0; i < lines.size(); ++i) {
         if (i > 0)
             QTest::keyClick(editor, Qt::Key_Return);
-        QTest::keyClicks(editor, lines[i]);
+        for (const QChar c : lines[i]) {
+            if (c.unicode() < 128) {
+                QTest::keyClick(editor, c.toLatin1());
+            } else {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(editor, &press);
+                QApplication::sendEvent(editor, &release);
+            }
+        }
     }
 }

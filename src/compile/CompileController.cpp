@@ -1,0 +1,9 @@
+#include "compile/CompileController.h"
+
+#include "app/MainForm.h"
+
+CompileController::CompileController(TMainForm& window)
+    : QObject(&window)
+    , m_window(window)
+{
+}
