@@ -406,7 +406,7 @@ void TMainForm::buildToolBar(QWidget* client)
     m_tabfichiers->setUsesScrollButtons(false);
     m_tabfichiers->setStyleSheet(QStringLiteral(
         "QTabBar::tab { border: 1px solid #a8a8a8; border-bottom: none; border-top-left-radius: 3px;"
-        " border-top-right-radius: 3px; padding: 1px 8px; margin-right: 1px; background: #e4e4e4; }"
+        " border-top-right-radius: 3px; padding: 1px 6px; margin-right: 1px; background: #e4e4e4; }"
         "QTabBar::tab:selected { background: #ffffff; }"
         "QTabBar::tab:hover:!selected { background: #f0f0f0; }"));
     for (int slot = 0; slot < SlotCount; ++slot)

@@ -89,6 +89,8 @@ bool FileCommands::LoadIntoActiveSlot()
 
     m_window.show();
     SlotEditor* editor = m_window.ActiveEditor();
+    // Emptied first, so that a change of highlighter restyles no old text.
+    editor->clearAll();
     if (IsResourceFile(name)) {
         m_window.resultsPane()->setCurrentWidget(m_window.resourceTab());
         m_window.setCompileEnabled(true);

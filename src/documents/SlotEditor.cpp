@@ -196,6 +196,10 @@ QsciLexer* SlotEditor::makeLexer(Highlighter highlighter)
 
 void SlotEditor::setHighlighter(Highlighter highlighter)
 {
+    // A new lexer restyles the whole text: keep the one in place when it is
+    // already the right kind.
+    if (lexer() && highlighter == m_highlighter)
+        return;
     QsciLexer* old = lexer();
     m_highlighter = highlighter;
     setLexer(makeLexer(highlighter));

@@ -26,6 +26,7 @@ public:
     bool isDocumentModified() const { return m_documentModified; }
     void setDocumentModified(bool modified) { m_documentModified = modified; }
 
+    // Pascal or C syntax colouring; a no-op when the kind does not change.
     void setHighlighter(Highlighter highlighter);
     Highlighter highlighter() const { return m_highlighter; }
 

@@ -1,0 +1,389 @@
+// The language switch on the real main window: the French texts it starts
+// with, a language file chosen from the "&Langues" menu changing every menu,
+// action, toolbar tooltip and result tab at once, the choice kept through the
+// settings file at quit, and language texts that look like markup.
+#include "support/WindowFixture.h"
+
+#include "i18n/FakeMainWindow.h"
+#include "i18n/Hints.h"
+#include "i18n/LanguageDefaults.h"
+#include "i18n/TextTable.h"
+#include "platform/IniFile.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QTest>
+#include <QToolButton>
+#include <QToolTip>
+
+#include <algorithm>
+
+using namespace LanguageTest;
+
+namespace {
+
+// Expected texts that differ from the French defaults, by "section/key".
+using Overrides = QMap<QString, QString>;
+
+// Every toolbar button and the key of section "menus" whose hint it shows:
+// its own hint, or the hint of the action it is bound to.
+struct ToolbarTip {
+    const char* button;
+    const char* key;
+};
+constexpr ToolbarTip ToolbarTips[] = {
+    {"tbtnnew", "boutnouvcapt"},
+    {"tbtnFileOpen", "actopenhint"},
+    {"tbtnsave", "actfSavehint"},
+    {"tbtnsaveall", "actfSaveAllhint"},
+    {"tbtnclose", "actfclosehint"},
+    {"tbtncut", "EdCutHint"},
+    {"tbtncopy", "EdCopyHint"},
+    {"tbtnpaste", "EdPasteHint"},
+    {"tbtnundo", "EdUndoHint"},
+    {"tbtnredo", "EdRedoHint"},
+    {"tbtnSearch", "actsearchhint"},
+    {"tbtnsearchnext", "actsearchNhint"},
+    {"tbtnsearchprevious", "actsearchPhint"},
+    {"tbtnreplace", "actsearchRhint"},
+    {"tbtcompile", "MenCompHint"},
+    {"tbtcompandrun", "MenCompRHint"},
+    {"Tbtntabup", "boutTabupHint"},
+    {"Tbtntabdown", "boutTabdownHint"},
+};
+
+// Every key that `path` holds, with the value the program reads for it.
+Overrides textsOfFile(const QString& path)
+{
+    const IniFile file(path);
+    Overrides texts;
+    for (const LanguageText& entry : LanguageDefaults)
+        if (file.hasKey(entry.sectionName(), entry.keyName()))
+            texts.insert(entryName(entry), file.readString(entry.sectionName(), entry.keyName(), QString()));
+    return texts;
+}
+
+// The language item of the real "&Langues" menu that shows `fileName`.
+QAction* languageItem(TMainForm& w, const QString& fileName)
+{
+    static const QRegularExpression itemName(QStringLiteral("^MnuLngAuto[1-9][0-9]*$"));
+    for (QAction* item : w.languageMenu()->actions())
+        if (item->text() == fileName && itemName.match(item->objectName()).hasMatch())
+            return item;
+    return nullptr;
+}
+
+// Chooses the language item showing `fileName`; false when there is none.
+bool choose(TMainForm& w, const QString& fileName)
+{
+    QAction* item = languageItem(w, fileName);
+    if (item)
+        item->trigger();
+    return item != nullptr;
+}
+
+// The language items that are checked, by the file names they show.
+QStringList checkedItems(TMainForm& w)
+{
+    QStringList names;
+    for (QAction* item : w.languageMenu()->actions())
+        if (item->isChecked())
+            names << item->text();
+    return names;
+}
+
+// Shows `widget`'s tooltip as resting the mouse on it does and returns the
+// text the tooltip label displays, as the user reads it.
+QString hoverToolTip(QWidget* widget)
+{
+    const QPoint local = widget->rect().center();
+    QHelpEvent event(QEvent::ToolTip, local, widget->mapToGlobal(local));
+    QApplication::sendEvent(widget, &event);
+    QString shown;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* label = qobject_cast<QLabel*>(top);
+        if (label && label->objectName() == QLatin1String("qtooltip_label") && label->isVisible())
+            shown = label->textFormat() == Qt::PlainText ? label->text() : shownToolTip(label->text());
+    }
+    QToolTip::hideText();
+    return shown;
+}
+
+} // namespace
+
+class TestLanguage : public QObject {
+    Q_OBJECT
+
+private:
+    // Checks all 141 texts of the running window against the French defaults
+    // and `overrides`: the text table, every main-window target, the tooltip
+    // every toolbar button shows, and the texts no language file replaces.
+    static void verifyAllTexts(TMainForm& w, const Overrides& overrides)
+    {
+        for (const LanguageText& entry : LanguageDefaults) {
+            const QString name = entryName(entry);
+            const QString expected = overrides.value(name, entry.defaultText());
+            if (entry.target == TextTarget::TextTable) {
+                QVERIFY2(w.textTable().value(entry.sectionName(), entry.keyName()) == TextTable::cut(expected),
+                         qPrintable(name));
+                continue;
+            }
+            bool found = false;
+            const QString shown = windowText(w, entry, &found);
+            QVERIFY2(found, qPrintable(name + QStringLiteral(": no object ") + QLatin1String(entry.objectName)));
+            QVERIFY2(shown == expected, qPrintable(name + QStringLiteral(" shows \"") + shown + u'"'));
+            if (entry.target == TextTarget::ActionHint || entry.target == TextTarget::ButtonHint)
+                QVERIFY2(windowToolTip(w, entry) == Hints::shortHint(expected), qPrintable(name));
+        }
+        for (const ToolbarTip& tip : ToolbarTips) {
+            auto* button = w.findChild<QToolButton*>(QLatin1String(tip.button));
+            QVERIFY2(button, tip.button);
+            const QString hint =
+                overrides.value(QStringLiteral("menus/") + QLatin1String(tip.key), defaultOf("menus", tip.key));
+            QVERIFY2(shownToolTip(button->toolTip()) == Hints::shortHint(hint),
+                     qPrintable(QLatin1String(tip.button) + QStringLiteral(" shows \"") + button->toolTip() + u'"'));
+        }
+        // Fixed texts stay whatever the language.
+        QCOMPARE(w.action("Aidefpc1")->text(), QStringLiteral("Aide fpc"));
+        QCOMPARE(Hints::hintOf(w.action("SourceVide1")), QStringLiteral("Nouveau document vierge (ctrl+N)"));
+    }
+
+    static QString defaultOf(const char* section, const char* key)
+    {
+        for (const LanguageText& entry : LanguageDefaults)
+            if (qstrcmp(entry.section, section) == 0 && qstrcmp(entry.key, key) == 0)
+                return entry.defaultText();
+        return QString();
+    }
+
+    static QString panel(TMainForm& w, int i) { return w.statusPanel(i)->text(); }
+
+    // Opens "&Langues" from the menu bar and clicks `item` in it, as the user does.
+    static void clickInLanguageMenu(TMainForm& w, QAction* item)
+    {
+        QMenuBar* bar = w.menuBar();
+        QMenu* menu = w.languageMenu();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+        QTRY_VERIFY(menu->isVisible());
+        QVERIFY(menu->actionGeometry(item).isValid());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        QTRY_VERIFY(!menu->isVisible());
+    }
+
+private slots:
+    void frenchWithoutLanguageFile()
+    {
+        WindowFixture f;
+        TMainForm& w = f.window();
+        QCOMPARE(w.LanguageFile(), QStringLiteral("fr.lang"));
+        verifyAllTexts(w, {});
+        QVERIFY(w.languageMenu()->actions().isEmpty());
+        // Opening the empty menu changes nothing.
+        w.languageMenu()->menuAction()->trigger();
+        QCOMPARE(w.LanguageFile(), QStringLiteral("fr.lang"));
+        verifyAllTexts(w, {});
+        f.type(QStringLiteral("x"));
+        QCOMPARE(panel(w, 1), QStringLiteral("modifié"));
+        QVERIFY(f.prompts().asked().isEmpty());
+    }
+
+    void fileWithOneKeyChangesOnlyThatText_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("fileMenu");
+        QTest::newRow("default fr.lang, names as in the table")
+            << "fr.lang" << QByteArray("[menus]\nMenFichier=File\n") << "File";
+        QTest::newRow("chosen in the settings, section in capitals, key in small letters")
+            << "english.lang" << QByteArray("[MENUS]\nmenfichier=File\n") << "File";
+        QTest::newRow("quoted value keeps its blanks")
+            << "english.lang" << QByteArray("[MENUS]\r\nmenfichier=\" File \"\r\n") << " File ";
+        QTest::newRow("other sections and keys ignored")
+            << "english.lang" << QByteArray("[menus]\nMenFichier=File\nNoSuchKey=x\n[nosuchsection]\nMenEdit=y\n")
+            << "File";
+    }
+    void fileWithOneKeyChangesOnlyThatText()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, fileMenu);
+        WindowFixture f;
+        QVERIFY(writeFile(f.programDir() + fileName, content));
+        if (fileName != QLatin1String("fr.lang"))
+            QVERIFY(writeFile(f.settingsFile(), "[Langue]\nLngEnCours=" + fileName.toUtf8() + "\n"));
+        f.restart();
+        TMainForm& w = f.window();
+        QCOMPARE(w.fileMenu()->title(), fileMenu);
+        QCOMPARE(w.menuBar()->actions().first()->text(), fileMenu);
+        verifyAllTexts(w, {{QStringLiteral("menus/MenFichier"), fileMenu}});
+        QCOMPARE(checkedItems(w), QStringList{fileName});
+        QVERIFY(f.prompts().asked().isEmpty());
+    }
+
+    void switchingToEnglishChangesEveryTextAtOnce_data()
+    {
+        QTest::addColumn<bool>("modified");
+        QTest::newRow("modified document") << true;
+        QTest::newRow("unmodified document") << false;
+    }
+    void switchingToEnglishChangesEveryTextAtOnce()
+    {
+        QFETCH(bool, modified);
+        WindowFixture f({QStringLiteral("fr.lang"), QStringLiteral("en.lang")});
+        TMainForm& w = f.window();
+        verifyAllTexts(w, {});
+        QCOMPARE(checkedItems(w), QStringList{QStringLiteral("fr.lang")});
+        if (modified)
+            f.type(QStringLiteral("x"));
+        QCOMPARE(panel(w, 1), modified ? QStringLiteral("modifié") : QString());
+
+        QAction* english = languageItem(w, QStringLiteral("en.lang"));
+        QVERIFY(english);
+        clickInLanguageMenu(w, english);
+        if (QTest::currentTestFailed())
+            return;
+
+        QCOMPARE(w.LanguageFile(), QStringLiteral("en.lang"));
+        QCOMPARE(checkedItems(w), QStringList{QStringLiteral("en.lang")});
+        const Overrides englishTexts = textsOfFile(f.programDir() + QStringLiteral("en.lang"));
+        QCOMPARE(englishTexts.size(), 140);
+        verifyAllTexts(w, englishTexts);
+        // The English texts by name, whatever the file's reader makes of them.
+        QCOMPARE(w.fileMenu()->title(), QStringLiteral("&File"));
+        QCOMPARE(w.findChild<QToolButton*>(QStringLiteral("tbtnnew"))->toolTip(), QStringLiteral("New blank document"));
+        QCOMPARE(w.findChild<QToolButton*>(QStringLiteral("tbtnundo"))->toolTip(), QStringLiteral("Undo"));
+        QCOMPARE(w.findChild<QToolButton*>(QStringLiteral("tbtcompile"))->toolTip(),
+                 QStringLiteral("Compile the current document"));
+        QCOMPARE(w.findChild<QToolButton*>(QStringLiteral("Tbtntabup"))->toolTip(), QStringLiteral("Show the results"));
+        const QStringList tabs = {QStringLiteral("Compiler"), QStringLiteral("Resource"), QStringLiteral("Command")};
+        for (int i = 0; i < tabs.size(); ++i)
+            QCOMPARE(w.resultsPane()->tabText(i), tabs[i]);
+        QCOMPARE(panel(w, 1), modified ? QStringLiteral("modified") : QString());
+        QCOMPARE(w.isSaveEnabled(), modified);
+        QVERIFY(f.prompts().asked().isEmpty());
+    }
+
+    void keyMissingFromTheNewFileGetsItsFrenchDefault()
+    {
+        WindowFixture f({QStringLiteral("fr.lang"), QStringLiteral("en.lang")});
+        // A copy of en.lang without some of its keys, from three sections.
+        const QStringList dropped = {QStringLiteral("MenFichier="), QStringLiteral("EdUndoHint="),
+                                     QStringLiteral("TabComCapt="), QStringLiteral("modif="),
+                                     QStringLiteral("chain_rech=")};
+        QString reduced;
+        for (const QString& line : QString::fromUtf8(WindowFixture::readFile(f.programDir() + QStringLiteral("en.lang"))).split(u'\n'))
+            if (std::none_of(dropped.begin(), dropped.end(), [&](const QString& key) { return line.startsWith(key); }))
+                reduced += line + u'\n';
+        QVERIFY(writeFile(f.programDir() + QStringLiteral("en-short.lang"), reduced.toUtf8()));
+        f.restart();
+        TMainForm& w = f.window();
+        f.type(QStringLiteral("x"));
+
+        QVERIFY(choose(w, QStringLiteral("en.lang")));
+        Overrides english = textsOfFile(f.programDir() + QStringLiteral("en.lang"));
+        verifyAllTexts(w, english);
+
+        QVERIFY(choose(w, QStringLiteral("en-short.lang")));
+        QCOMPARE(checkedItems(w), QStringList{QStringLiteral("en-short.lang")});
+        for (const char* key : {"menus/MenFichier", "menus/EdUndoHint", "menus/TabComCapt", "status/modif",
+                                "erreur/chain_rech"})
+            QVERIFY(english.remove(QLatin1String(key)) == 1);
+        verifyAllTexts(w, english);
+        QCOMPARE(w.fileMenu()->title(), QStringLiteral("&Fichier"));
+        QCOMPARE(w.findChild<QToolButton*>(QStringLiteral("tbtnundo"))->toolTip(), QStringLiteral("Défaire"));
+        QCOMPARE(w.resultsPane()->tabText(2), QStringLiteral("Commande"));
+        QCOMPARE(panel(w, 1), QStringLiteral("modifié"));
+        QCOMPARE(w.menuBar()->actions().at(1)->text(), QStringLiteral("&Edit"));
+
+        QVERIFY(choose(w, QStringLiteral("fr.lang")));
+        QCOMPARE(checkedItems(w), QStringList{QStringLiteral("fr.lang")});
+        verifyAllTexts(w, {});
+        QCOMPARE(panel(w, 1), QStringLiteral("modifié"));
+    }
+
+    void choiceIsKeptOnlyThroughQuit_data()
+    {
+        QTest::addColumn<bool>("quit");
+        QTest::newRow("quit writes the choice, the next run brings it back") << true;
+        QTest::newRow("ending without the quit routine keeps the old choice") << false;
+    }
+    void choiceIsKeptOnlyThroughQuit()
+    {
+        QFETCH(bool, quit);
+        WindowFixture f({QStringLiteral("fr.lang"), QStringLiteral("en.lang")});
+        QVERIFY(choose(f.window(), QStringLiteral("en.lang")));
+        // The click itself writes nothing.
+        QCOMPARE(IniFile(f.settingsFile()).readString(QStringLiteral("Langue"), QStringLiteral("LngEnCours"), QString()),
+                 QString());
+        if (quit) {
+            QVERIFY(f.window().QuitProgram());
+            QCOMPARE(IniFile(f.settingsFile()).readString(QStringLiteral("Langue"), QStringLiteral("LngEnCours"), {}),
+                     QStringLiteral("en.lang"));
+        }
+
+        f.restart();
+        TMainForm& w = f.window();
+        const QString expected = quit ? QStringLiteral("en.lang") : QStringLiteral("fr.lang");
+        QCOMPARE(w.LanguageFile(), expected);
+        QCOMPARE(checkedItems(w), QStringList{expected});
+        verifyAllTexts(w, quit ? textsOfFile(f.programDir() + expected) : Overrides{});
+        QVERIFY(f.prompts().asked().isEmpty());
+    }
+
+    void entryWithoutTextsGivesFrenchDefaults_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("folder named x.lang") << true;
+        QTest::newRow("file deleted after start-up") << false;
+    }
+    void entryWithoutTextsGivesFrenchDefaults()
+    {
+        QFETCH(bool, folder);
+        WindowFixture f({QStringLiteral("fr.lang"), QStringLiteral("en.lang")});
+        const QString entry = f.programDir() + QStringLiteral("x.lang");
+        QVERIFY(folder ? QDir().mkdir(entry) : writeFile(entry, "[menus]\nMenFichier=&Gone\n"));
+        f.restart();
+        TMainForm& w = f.window();
+        QAction* x = languageItem(w, QStringLiteral("x.lang"));
+        QVERIFY(x);
+        if (!folder)
+            QVERIFY(QFile::remove(entry));
+
+        QVERIFY(choose(w, QStringLiteral("en.lang")));
+        QCOMPARE(w.fileMenu()->title(), QStringLiteral("&File"));
+        x->trigger();
+        QCOMPARE(w.LanguageFile(), QStringLiteral("x.lang"));
+        QCOMPARE(checkedItems(w), QStringList{QStringLiteral("x.lang")});
+        verifyAllTexts(w, {});
+        QVERIFY(f.prompts().asked().isEmpty());
+    }
+
+    void markupShowsLiterally()
+    {
+        WindowFixture f;
+        const QString markup = QStringLiteral("<b>x</b>");
+        QVERIFY(writeFile(f.programDir() + QStringLiteral("fr.lang"),
+                          "[menus]\nMenFichier=<b>x</b>\nactopenhint=<b>x</b>\n"
+                          "EdUndoHint=<b>x</b>|<i>long</i>\nboutTabupHint=<b>x</b>\n"));
+        f.restart();
+        TMainForm& w = f.window();
+        QCOMPARE(w.fileMenu()->title(), markup);
+        QCOMPARE(w.menuBar()->actions().first()->text(), markup);
+        verifyAllTexts(w, {{QStringLiteral("menus/MenFichier"), markup},
+                           {QStringLiteral("menus/actopenhint"), markup},
+                           {QStringLiteral("menus/EdUndoHint"), QStringLiteral("<b>x</b>|<i>long</i>")},
+                           {QStringLiteral("menus/boutTabupHint"), markup}});
+        // The tooltips as they show: a button's own hint, an action's hint
+        // on its button, and the short part of a hint with a bar.
+        for (const char* name : {"Tbtntabup", "tbtnFileOpen", "tbtnundo"})
+            QCOMPARE(hoverToolTip(w.findChild<QToolButton*>(QLatin1String(name))), markup);
+        QCOMPARE(hoverToolTip(w.findChild<QToolButton*>(QStringLiteral("Tbtntabdown"))),
+                 QStringLiteral("Cacher les résultats"));
+    }
+};
+
+QTEST_MAIN(TestLanguage)
+#include "tst_language.moc"
