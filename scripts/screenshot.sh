@@ -4,6 +4,7 @@
 # saves a screenshot of the whole screen to OUT.png and stops the IDE.
 # QF_SHOT_DELAY (seconds, default 1) waits longer after the window shows, and
 # QF_SHOT_KEYS, when set, is a list of xdotool key names typed before the shot.
+# QF_SHOT_SPLASH=1 takes the shot while the start-up splash shows instead.
 set -euo pipefail
 [ $# -ge 1 ] || { echo "usage: $0 OUT.png [ARGS...]" >&2; exit 2; }
 out="$(realpath -m "$1")"; shift
@@ -19,6 +20,13 @@ sleep 0.5
 export DISPLAY="$display"
 "$exe" "$@" >/dev/null 2>&1 &
 app_pid=$!
+
+if [ "${QF_SHOT_SPLASH:-0}" = 1 ]; then
+  sleep 1
+  import -window root "$out"
+  echo "$out"
+  exit 0
+fi
 
 # The main window is titled "Quillforge IDE..."; wait for it (the splash shows first).
 for _ in $(seq 1 200); do

@@ -43,6 +43,18 @@ private:
                 captions << items[i]->text();
         return captions;
     }
+    // Slot 2 holds essai.pas with an edit, untitled slot 0 an edit of its
+    // own and is active; returns slot 2's file.
+    static QString modifySlots0And2(WindowFixture& f)
+    {
+        const QString slot2File = f.writeDocument(QStringLiteral("essai.pas"), "old\n");
+        f.window().selectSlot(2);
+        open(f, slot2File);
+        f.type(QStringLiteral("two "));
+        f.window().selectSlot(0);
+        f.type(QStringLiteral("zero"));
+        return slot2File;
+    }
     static bool mountSmallTmpfs(const QString& dir)
     {
         return QProcess::execute(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=64k", "tmpfs", dir}) == 0;
@@ -55,12 +67,7 @@ private slots:
     {
         WindowFixture f;
         TMainForm& w = f.window();
-        const QString slot2File = f.writeDocument(QStringLiteral("essai.pas"), "old\n");
-        w.selectSlot(2);
-        open(f, slot2File);
-        f.type(QStringLiteral("two "));
-        w.selectSlot(0);
-        f.type(QStringLiteral("zero"));
+        const QString slot2File = modifySlots0And2(f);
         f.prompts().takeAsked();
 
         f.prompts().queueAnswer(Answer::No);
@@ -84,12 +91,7 @@ private slots:
     {
         WindowFixture f;
         TMainForm& w = f.window();
-        const QString slot2File = f.writeDocument(QStringLiteral("essai.pas"), "old\n");
-        w.selectSlot(2);
-        open(f, slot2File);
-        f.type(QStringLiteral("two "));
-        w.selectSlot(0);
-        f.type(QStringLiteral("zero"));
+        const QString slot2File = modifySlots0And2(f);
         f.prompts().queueAnswer(Answer::No);
         f.prompts().queueAnswer(Answer::Yes);
         w.action("actnew")->trigger();
