@@ -67,6 +67,7 @@ int runQuillforge(int argc, char* argv[])
 
     // 7.-8. The main window, then the About window, hidden.
     mainForm.show();
+    mainForm.activateWindow();
     Tsplash about(SplashSettings::contactAddress(settings), SplashSettings::compilerSiteAddress(settings));
     about.setMainWindow(&mainForm);
     mainForm.setAboutWindow(&about);

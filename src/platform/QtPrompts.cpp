@@ -9,6 +9,14 @@
 
 namespace {
 
+// After a dialog, the window that asked gets the keyboard back, also where no
+// window manager hands it back (its shortcuts need it active).
+void giveFocusBack(QWidget* parent)
+{
+    if (parent && parent->isVisible())
+        parent->activateWindow();
+}
+
 QString applicationTitle()
 {
     return QApplication::applicationName();
@@ -19,6 +27,7 @@ void showPlain(QWidget* parent, QMessageBox::Icon icon, const QString& title, co
     QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+    giveFocusBack(parent);
 }
 
 } // namespace
@@ -30,7 +39,9 @@ Prompts::Answer QtPrompts::confirm(const QString& text)
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::Cancel);
-    switch (box.exec()) {
+    const int answer = box.exec();
+    giveFocusBack(parentWindow());
+    switch (answer) {
     case QMessageBox::Yes:
         return Answer::Yes;
     case QMessageBox::No:
@@ -75,6 +86,7 @@ bool QtPrompts::openFile(OpenDialogState& state)
         grid->addWidget(readOnly, grid->rowCount(), 0, 1, grid->columnCount());
 
     const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    giveFocusBack(parentWindow());
     m_openDialogLayout = dialog.saveState();
     state.readOnly = readOnly->isChecked();
     state.filterIndex = int(state.filters.indexOf(dialog.selectedNameFilter())) + 1;
@@ -99,6 +111,7 @@ bool QtPrompts::saveFile(SaveDialogState& state)
         dialog.selectFile(info.fileName());
     }
     const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    giveFocusBack(parentWindow());
     m_saveDialogLayout = dialog.saveState();
     if (accepted)
         state.fileName = dialog.selectedFiles().first();

@@ -306,6 +306,21 @@ private slots:
         QVERIFY(f.window().ActiveEditor()->text() != QStringLiteral("abc"));
     }
 
+    void shortcutsReachTheWindowFromTheEditor()
+    {
+        WindowFixture f;
+        f.type(QStringLiteral("abc"));
+        f.prompts().queueCancelDialog();
+        QTest::keyClick(f.window().ActiveEditor(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(f.prompts().asked().size(), 1);
+        QCOMPARE(f.prompts().asked().first().kind, ScriptedPrompts::Kind::Save);
+        f.prompts().queueCancelDialog();
+        QTest::keyClick(f.window().ActiveEditor(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(f.prompts().asked().size(), 2);
+        QCOMPARE(f.prompts().asked().last().kind, ScriptedPrompts::Kind::Open);
+        QCOMPARE(f.window().ActiveEditor()->text(), QStringLiteral("abc"));
+    }
+
     void f1InEditorReachesHelpCommand()
     {
         WindowFixture f;
