@@ -1,0 +1,747 @@
+#include "compile/OptionsDialog.h"
+
+#include "i18n/Hints.h"
+#include "i18n/TextTable.h"
+#include "platform/IniFile.h"
+#include "platform/Prompts.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopedValueRollback>
+#include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
+#include <QStyleOptionTab>
+#include <QStylePainter>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <type_traits>
+
+namespace {
+
+constexpr int ClientWidth = 422;
+constexpr int DesignClientHeight = 369;
+constexpr int PageControlHeight = 321;
+constexpr int DefaultBoxWidth = 217;
+constexpr int ButtonWidth = 81;
+constexpr int RowHeight = 25;
+
+// A caption of the dialog that is not an option's: the control's name and
+// its text's section and key.
+struct CaptionText {
+    const char* control;
+    const char* section;
+    const char* key;
+};
+
+constexpr CaptionText Captions[] = {
+    {"tabchem", "optiondialog", "chemrep"},    {"GroupBox1", "optiondialog", "chemrech"},
+    {"Label1", "optiondialog", "labhint"},     {"Labobj", "optiondialog", "lobj"},
+    {"Lablib", "optiondialog", "llibs"},       {"Labinc", "optiondialog", "lincs"},
+    {"Labunits", "optiondialog", "lunit"},     {"GroupBox2", "optiondialog", "chembin"},
+    {"Labbin", "optiondialog", "lbin"},        {"TabSynt", "optiondialog", "optcomp"},
+    {"GroupBox3", "optiondialog", "lsynt"},    {"GroupBox4", "optiondialog", "gb4lib"},
+    {"TabCode", "optiondialog", "Tcde"},       {"GroupBox5", "optiondialog", "gb5lib"},
+    {"GroupBox6", "optiondialog", "gb6lib"},   {"GroupBox7", "optiondialog", "gb7lib"},
+    {"Tabverbose", "optiondialog", "tverblib"}, {"GroupBox8", "optiondialog", "gb8lib"},
+    {"CBdefaultparam", "optiondialog", "retparam"}, {"BtnOk", "Dialog", "Ok"},
+    {"BtnCancel", "Dialog", "Annuler"},
+};
+
+const CompilerOptionInfo& optionAt(int index)
+{
+    return CompilerOptionTable[static_cast<std::size_t>(index)];
+}
+
+bool isRestoreDefaults(const CompilerOptionInfo& option)
+{
+    return QLatin1StringView(option.key) == QLatin1StringView(CompilerOptions::RestoreDefaultsKey);
+}
+
+// A check box or radio button whose caption wraps onto further lines when the
+// dialog is too narrow for it, instead of being cut. The indicator stays
+// level with the first line; a click anywhere on the control toggles it.
+template <class Button>
+class WrappingButton : public Button {
+    static constexpr bool IsRadio = std::is_same_v<Button, QRadioButton>;
+    static constexpr QStyle::SubElement Contents = IsRadio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents;
+    static constexpr QStyle::SubElement Indicator = IsRadio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator;
+    static constexpr QStyle::PrimitiveElement IndicatorPrimitive
+        = IsRadio ? QStyle::PE_IndicatorRadioButton : QStyle::PE_IndicatorCheckBox;
+    static constexpr int TextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic;
+
+public:
+    explicit WrappingButton(QWidget* parent)
+        : Button(parent)
+    {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        policy.setHeightForWidth(true);
+        this->setSizePolicy(policy);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+
+    int heightForWidth(int width) const override
+    {
+        const QRect text = textRect(QRect(0, 0, width, QWIDGETSIZE_MAX / 2));
+        // One line keeps the style's own height; each further line adds a line.
+        const int single = Button::sizeHint().height();
+        return single + std::max(0, text.height() - this->fontMetrics().height());
+    }
+
+    QSize sizeHint() const override
+    {
+        const QSize natural = Button::sizeHint();
+        return QSize(natural.width(), heightForWidth(natural.width()));
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        const QSize natural = Button::minimumSizeHint();
+        const int width = std::min(natural.width(), 80);
+        return QSize(width, heightForWidth(width));
+    }
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        this->initStyleOption(&option);
+        const QString caption = option.text;
+
+        QStyleOptionButton indicator = option;
+        indicator.text.clear();
+        indicator.rect = this->style()->subElementRect(Indicator, &option, this);
+        const int firstLine = (Button::sizeHint().height() - indicator.rect.height()) / 2;
+        indicator.rect.moveTop(std::max(0, firstLine));
+        painter.drawPrimitive(IndicatorPrimitive, indicator);
+
+        const QRect text = textRect(this->rect());
+        this->style()->drawItemText(&painter, text, TextFlags, option.palette, this->isEnabled(), caption,
+                                    QPalette::WindowText);
+        if (this->hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = this->fontMetrics().boundingRect(text, TextFlags, caption).adjusted(-1, 0, 1, 1);
+            painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+        }
+    }
+
+private:
+    // Where the caption goes inside `area`: right of the indicator, from the
+    // first line down, as high as its wrapped lines.
+    QRect textRect(const QRect& area) const
+    {
+        QStyleOptionButton option;
+        this->initStyleOption(&option);
+        option.rect = area;
+        QRect contents = this->style()->subElementRect(Contents, &option, this);
+        const int top = (Button::sizeHint().height() - this->fontMetrics().height()) / 2;
+        contents.setTop(area.top() + std::max(0, top));
+        contents.setBottom(area.bottom());
+        const QRect used = this->fontMetrics().boundingRect(contents, TextFlags, option.text);
+        return QRect(contents.left(), contents.top(), contents.width(), used.height());
+    }
+};
+
+// The tabs of a QTabWidget on as many rows as their captions need, the row
+// of the current tab next to the pages, each row spread over the whole width.
+// It stands in for the tab widget's own bar, which keeps to one row and cuts
+// or scrolls what does not fit.
+class TabRows : public QWidget {
+public:
+    explicit TabRows(QTabWidget* pages, QWidget* parent)
+        : QWidget(parent)
+        , m_pages(pages)
+    {
+        // Not Fixed: the layout bounds a fixed widget by its one-row hint.
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+        connect(m_pages, &QTabWidget::currentChanged, this, qOverload<>(&QWidget::update));
+    }
+
+    // Called once the pages are in and whenever the captions changed; the
+    // tab widget shows its own bar again when a page is added.
+    void captionsChanged()
+    {
+        m_pages->tabBar()->hide();
+        updateGeometry();
+        update();
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return int(rowsFor(width).size()) * tabHeight(); }
+    QSize sizeHint() const override
+    {
+        int width = 0;
+        for (int tab = 0; tab < m_pages->count(); ++tab)
+            width += tabWidth(tab);
+        return QSize(width, tabHeight());
+    }
+    QSize minimumSizeHint() const override { return QSize(0, tabHeight()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const int current = m_pages->currentIndex();
+        for (const TabPlace& place : places()) {
+            QStyleOptionTab option;
+            option.initFrom(this);
+            option.shape = QTabBar::RoundedNorth;
+            option.rect = place.rect;
+            option.text = m_pages->tabText(place.tab);
+            option.position = place.position;
+            option.state &= ~QStyle::State_HasFocus;
+            if (place.tab == current)
+                option.state |= QStyle::State_Selected;
+            style()->drawControl(QStyle::CE_TabBarTab, &option, &painter, this);
+        }
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        for (const TabPlace& place : places()) {
+            if (place.rect.contains(event->position().toPoint())) {
+                m_pages->setCurrentIndex(place.tab);
+                return;
+            }
+        }
+    }
+
+private:
+    struct TabPlace {
+        int tab;
+        QRect rect;
+        QStyleOptionTab::TabPosition position;
+    };
+
+    int tabWidth(int tab) const
+    {
+        QStyleOptionTab option;
+        option.initFrom(this);
+        option.shape = QTabBar::RoundedNorth;
+        option.text = m_pages->tabText(tab);
+        const QFontMetrics metrics = fontMetrics();
+        const QSize text(metrics.size(Qt::TextShowMnemonic, option.text).width()
+                             + style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &option, this),
+                         metrics.height() + style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &option, this));
+        return style()->sizeFromContents(QStyle::CT_TabBarTab, &option, text, this).width();
+    }
+
+    int tabHeight() const
+    {
+        QStyleOptionTab option;
+        option.initFrom(this);
+        option.shape = QTabBar::RoundedNorth;
+        const QSize text(10, fontMetrics().height() + style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &option, this));
+        return style()->sizeFromContents(QStyle::CT_TabBarTab, &option, text, this).height();
+    }
+
+    // The tabs of each row, first row on top; a tab wider than the row has
+    // a row of its own.
+    QList<QList<int>> rowsFor(int width) const
+    {
+        QList<QList<int>> rows;
+        int used = 0;
+        for (int tab = 0; tab < m_pages->count(); ++tab) {
+            const int needed = tabWidth(tab);
+            if (rows.isEmpty() || (used + needed > width && !rows.last().isEmpty())) {
+                rows.append(QList<int>());
+                used = 0;
+            }
+            rows.last().append(tab);
+            used += needed;
+        }
+        const int current = m_pages->currentIndex();
+        for (int row = 0; row < rows.size(); ++row) {
+            if (rows[row].contains(current)) {
+                rows.append(rows.takeAt(row));
+                break;
+            }
+        }
+        return rows;
+    }
+
+    QList<TabPlace> places() const
+    {
+        QList<TabPlace> placed;
+        const QList<QList<int>> rows = rowsFor(width());
+        const int height = tabHeight();
+        for (int row = 0; row < rows.size(); ++row) {
+            const QList<int>& tabs = rows[row];
+            int natural = 0;
+            for (int tab : tabs)
+                natural += tabWidth(tab);
+            // Several rows share the width out: each row fills it.
+            const int spare = rows.size() > 1 ? std::max(0, width() - natural) : 0;
+            int x = 0;
+            for (int i = 0; i < tabs.size(); ++i) {
+                int w = tabWidth(tabs[i]) + spare / int(tabs.size());
+                if (i == tabs.size() - 1 && rows.size() > 1)
+                    w = width() - x;
+                QStyleOptionTab::TabPosition position = QStyleOptionTab::Middle;
+                if (tabs.size() == 1)
+                    position = QStyleOptionTab::OnlyOneTab;
+                else if (i == 0)
+                    position = QStyleOptionTab::Beginning;
+                else if (i == tabs.size() - 1)
+                    position = QStyleOptionTab::End;
+                placed.append(TabPlace{tabs[i], QRect(x, row * height, w, height), position});
+                x += w;
+            }
+        }
+        return placed;
+    }
+
+    QTabWidget* m_pages;
+};
+
+using WrappingCheckBox = WrappingButton<QCheckBox>;
+using WrappingRadioButton = WrappingButton<QRadioButton>;
+
+QGroupBox* groupBox(const char* name, QWidget* parent)
+{
+    auto* box = new QGroupBox(parent);
+    box->setObjectName(QLatin1String(name));
+    return box;
+}
+
+QWidget* page(const char* name)
+{
+    auto* widget = new QWidget;
+    widget->setObjectName(QLatin1String(name));
+    auto* layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(6);
+    return widget;
+}
+
+QVBoxLayout* column(QWidget* box)
+{
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(8, 4, 8, 6);
+    layout->setSpacing(1);
+    return layout;
+}
+
+QLabel* label(const char* name, QWidget* parent)
+{
+    auto* text = new QLabel(parent);
+    text->setObjectName(QLatin1String(name));
+    // Language texts are plain text, whatever they look like.
+    text->setTextFormat(Qt::PlainText);
+    return text;
+}
+
+} // namespace
+
+TFmOptPath::TFmOptPath(Toolchain toolchain, std::function<QString()> settingsFile, const TextTable& texts,
+                       Prompts& prompts, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                          | Qt::CustomizeWindowHint)
+    , m_options(std::move(toolchain))
+    , m_settingsFile(std::move(settingsFile))
+    , m_texts(texts)
+    , m_prompts(prompts)
+{
+    setObjectName(QStringLiteral("FmOptPath"));
+    setModal(false);
+    if (parent)
+        setFont(parent->font());
+    buildControls();
+    bindControls();
+    Button1Click();
+}
+
+// ---------------------------------------------------------------------------
+// Building
+
+void TFmOptPath::buildControls()
+{
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(7, 7, 6, 8);
+    root->setSpacing(7);
+
+    m_pageControl1 = new QTabWidget(this);
+    m_pageControl1->setObjectName(QStringLiteral("PageControl1"));
+    auto* tabs = new QVBoxLayout;
+    tabs->setSpacing(0);
+    m_tabRows = new TabRows(m_pageControl1, this);
+    m_tabRows->setObjectName(QStringLiteral("PageControl1Tabs"));
+    tabs->addWidget(m_tabRows);
+    tabs->addWidget(m_pageControl1, 1);
+    root->addLayout(tabs, 1);
+
+    // Every option's control is made here and found again by the name the
+    // option table gives it.
+    auto checkBox = [](QWidget* parent, QLayout* layout, int option) {
+        auto* box = new WrappingCheckBox(parent);
+        box->setObjectName(QLatin1String(optionAt(option).control));
+        layout->addWidget(box);
+        return box;
+    };
+    auto radio = [](QWidget* parent, int option) {
+        auto* button = new WrappingRadioButton(parent);
+        button->setObjectName(QLatin1String(optionAt(option).control));
+        return button;
+    };
+    auto index = [](const char* key) { return CompilerOptions::indexOf(QLatin1StringView(key)); };
+
+    // 1. Paths.
+    QWidget* tabchem = page("tabchem");
+    QGroupBox* groupBox1 = groupBox("GroupBox1", tabchem);
+    auto* paths = new QGridLayout(groupBox1);
+    paths->setContentsMargins(8, 4, 8, 8);
+    paths->setHorizontalSpacing(6);
+    paths->setVerticalSpacing(4);
+    QLabel* label1 = label("Label1", groupBox1);
+    label1->setAlignment(Qt::AlignCenter);
+    label1->setWordWrap(true);
+    label1->setAutoFillBackground(true);
+    label1->setMargin(2);
+    label1->setBackgroundRole(QPalette::ToolTipBase);
+    label1->setForegroundRole(QPalette::ToolTipText);
+    paths->addWidget(label1, 0, 0, 1, 2);
+    const std::array<std::pair<const char*, const char*>, 4> pathRows{{
+        {"Labobj", "obpath"}, {"Lablib", "libpath"}, {"Labinc", "incpath"}, {"Labunits", "unipath"}}};
+    int row = 1;
+    for (const auto& [labelName, key] : pathRows) {
+        QLabel* caption = label(labelName, groupBox1);
+        auto* edit = new QLineEdit(groupBox1);
+        edit->setObjectName(QLatin1String(optionAt(index(key)).control));
+        caption->setBuddy(edit);
+        paths->addWidget(caption, row, 0);
+        paths->addWidget(edit, row, 1);
+        ++row;
+    }
+    tabchem->layout()->addWidget(groupBox1);
+    QGroupBox* groupBox2 = groupBox("GroupBox2", tabchem);
+    auto* binRow = new QHBoxLayout(groupBox2);
+    binRow->setContentsMargins(8, 4, 8, 8);
+    QLabel* labbin = label("Labbin", groupBox2);
+    auto* edbin = new QLineEdit(groupBox2);
+    edbin->setObjectName(QLatin1String(optionAt(index("binpath")).control));
+    labbin->setBuddy(edbin);
+    binRow->addWidget(labbin);
+    binRow->addWidget(edbin, 1);
+    tabchem->layout()->addWidget(groupBox2);
+    static_cast<QVBoxLayout*>(tabchem->layout())->addStretch(1);
+    m_pageControl1->addTab(tabchem, QString());
+
+    // 2. Syntax and linking.
+    QWidget* tabSynt = page("TabSynt");
+    QGroupBox* groupBox3 = groupBox("GroupBox3", tabSynt);
+    QVBoxLayout* syntax = column(groupBox3);
+    for (const char* key : {"c1", "c2", "c3", "c4", "c5", "c6", "c7"})
+        checkBox(groupBox3, syntax, index(key));
+    tabSynt->layout()->addWidget(groupBox3);
+    QGroupBox* groupBox4 = groupBox("GroupBox4", tabSynt);
+    auto* linking = new QGridLayout(groupBox4);
+    linking->setContentsMargins(8, 4, 8, 6);
+    linking->setHorizontalSpacing(10);
+    linking->setVerticalSpacing(1);
+    linking->addWidget(radio(groupBox4, index("c8")), 0, 0);
+    linking->addWidget(radio(groupBox4, index("c9")), 1, 0);
+    linking->addWidget(radio(groupBox4, index("c10")), 0, 1);
+    linking->addWidget(radio(groupBox4, index("c10b")), 1, 1);
+    linking->setColumnStretch(0, 1);
+    linking->setColumnStretch(1, 1);
+    auto* checkBox22 = new WrappingCheckBox(groupBox4);
+    checkBox22->setObjectName(QLatin1String(optionAt(index("c22")).control));
+    linking->addWidget(checkBox22, 2, 0, 1, 2);
+    tabSynt->layout()->addWidget(groupBox4);
+    static_cast<QVBoxLayout*>(tabSynt->layout())->addStretch(1);
+    m_pageControl1->addTab(tabSynt, QString());
+
+    // 3. Code generation.
+    QWidget* tabCode = page("TabCode");
+    QGroupBox* groupBox5 = groupBox("GroupBox5", tabCode);
+    QVBoxLayout* checks = column(groupBox5);
+    for (const char* key : {"c11", "c12", "c13", "c14"})
+        checkBox(groupBox5, checks, index(key));
+    tabCode->layout()->addWidget(groupBox5);
+    auto* choices = new QHBoxLayout;
+    choices->setSpacing(6);
+    QGroupBox* groupBox6 = groupBox("GroupBox6", tabCode);
+    QVBoxLayout* level = column(groupBox6);
+    level->addWidget(radio(groupBox6, index("r3")));
+    level->addWidget(radio(groupBox6, index("r4")));
+    QGroupBox* groupBox7 = groupBox("GroupBox7", tabCode);
+    QVBoxLayout* preference = column(groupBox7);
+    preference->addWidget(radio(groupBox7, index("r1")));
+    preference->addWidget(radio(groupBox7, index("r2")));
+    choices->addWidget(groupBox6, 1);
+    choices->addWidget(groupBox7, 1);
+    static_cast<QVBoxLayout*>(tabCode->layout())->addLayout(choices);
+    static_cast<QVBoxLayout*>(tabCode->layout())->addStretch(1);
+    m_pageControl1->addTab(tabCode, QString());
+
+    // 4. Messages.
+    QWidget* tabverbose = page("Tabverbose");
+    QGroupBox* groupBox8 = groupBox("GroupBox8", tabverbose);
+    QVBoxLayout* messages = column(groupBox8);
+    for (const char* key : {"c15", "c16", "c17", "c18", "c19"})
+        checkBox(groupBox8, messages, index(key));
+    tabverbose->layout()->addWidget(groupBox8);
+    QGroupBox* groupBox9 = groupBox("GroupBox9", tabverbose);
+    QVBoxLayout* config = column(groupBox9);
+    checkBox(groupBox9, config, index("c20"));
+    tabverbose->layout()->addWidget(groupBox9);
+    static_cast<QVBoxLayout*>(tabverbose->layout())->addStretch(1);
+    m_pageControl1->addTab(tabverbose, QString());
+
+    // The row under the tabs.
+    auto* bottom = new QHBoxLayout;
+    bottom->setSpacing(6);
+    m_cbDefaultParam = new QCheckBox(this);
+    m_cbDefaultParam->setObjectName(QStringLiteral("CBdefaultparam"));
+    m_cbDefaultParam->setFixedHeight(RowHeight);
+    m_cbDefaultParam->setMinimumWidth(DefaultBoxWidth);
+    m_cbDefaultParam->setToolTip(
+        Hints::plainToolTip(QStringLiteral("pour rétablir les paramètres par défaut de quillforge...")));
+    bottom->addWidget(m_cbDefaultParam);
+    bottom->addStretch(1);
+    m_btnOk = new QPushButton(this);
+    m_btnOk->setObjectName(QStringLiteral("BtnOk"));
+    m_btnCancel = new QPushButton(this);
+    m_btnCancel->setObjectName(QStringLiteral("BtnCancel"));
+    for (QPushButton* button : {m_btnOk, m_btnCancel}) {
+        // Neither button answers Enter.
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        button->setFixedSize(ButtonWidth, RowHeight);
+        bottom->addWidget(button);
+    }
+    root->addLayout(bottom);
+
+    for (int i = 0; i < CompilerOptions::Count; ++i)
+        m_controls[static_cast<std::size_t>(i)] = findChild<QWidget*>(QLatin1String(optionAt(i).control));
+}
+
+void TFmOptPath::bindControls()
+{
+    for (int i = 0; i < CompilerOptions::Count; ++i) {
+        const CompilerOptionInfo& option = optionAt(i);
+        const QString key = option.keyName();
+        QWidget* control = m_controls[static_cast<std::size_t>(i)];
+        Q_ASSERT(control);
+        if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            connect(edit, &QLineEdit::textChanged, this, [this, key, i](const QString& text) {
+                if (m_syncing)
+                    return;
+                m_options.setText(key, text);
+                syncControl(i);
+            });
+        } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            const bool restore = isRestoreDefaults(option);
+            connect(button, &QAbstractButton::toggled, this, [this, key, i, restore](bool checked) {
+                if (m_syncing)
+                    return;
+                if (restore) {
+                    // Ticking the box is the command; clearing it does nothing.
+                    if (checked)
+                        CBdefaultparamClick();
+                    else
+                        syncControl(i);
+                    return;
+                }
+                m_options.setFlag(key, checked);
+                syncControl(i);
+            });
+        }
+    }
+    m_options.setChangeCallback([this](const QString& key) { syncControl(CompilerOptions::indexOf(key)); });
+
+    connect(m_btnOk, &QPushButton::clicked, this, &TFmOptPath::BtnOkClick);
+    connect(m_btnCancel, &QPushButton::clicked, this, &TFmOptPath::BtnCancelClick);
+}
+
+// ---------------------------------------------------------------------------
+// Controls and options
+
+void TFmOptPath::syncControl(int index)
+{
+    if (index < 0 || index >= CompilerOptions::Count)
+        return;
+    const QScopedValueRollback guard(m_syncing, true);
+    const CompilerOptionInfo& option = optionAt(index);
+    QWidget* control = m_controls[static_cast<std::size_t>(index)];
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        const QString text = m_options.text(option.keyName());
+        if (edit->text() != text)
+            edit->setText(text);
+        return;
+    }
+    auto* button = qobject_cast<QAbstractButton*>(control);
+    if (!button)
+        return;
+    const bool value = m_options.flag(option.keyName());
+    if (button->isChecked() == value)
+        return;
+    // A radio button of an exclusive group can only be cleared with the
+    // group's exclusivity lifted; a group may end with none selected.
+    const bool exclusive = button->autoExclusive();
+    button->setAutoExclusive(false);
+    button->setChecked(value);
+    button->setAutoExclusive(exclusive);
+}
+
+void TFmOptPath::syncAllControls()
+{
+    for (int i = 0; i < CompilerOptions::Count; ++i)
+        syncControl(i);
+}
+
+void TFmOptPath::LoadCompilerOptions()
+{
+    const IniFile settings(m_settingsFile());
+    m_options.load(settings);
+    syncAllControls();
+}
+
+bool TFmOptPath::SaveCompilerOptions(QString* errorText)
+{
+    IniFile settings(m_settingsFile());
+    return m_options.save(settings, errorText);
+}
+
+void TFmOptPath::CBdefaultparamClick()
+{
+    m_options.restoreDefaults();
+    syncAllControls();
+}
+
+// ---------------------------------------------------------------------------
+// Texts and size
+
+void TFmOptPath::applyTexts()
+{
+    setWindowTitle(m_texts.value("optiondialog", "optdialtitle"));
+    for (const CaptionText& entry : Captions) {
+        const QString text = m_texts.value(QLatin1StringView(entry.section), QLatin1StringView(entry.key));
+        const QLatin1StringView name(entry.control);
+        QWidget* widget = findChild<QWidget*>(name);
+        if (!widget)
+            continue;
+        const int tab = m_pageControl1->indexOf(widget);
+        if (tab >= 0)
+            m_pageControl1->setTabText(tab, text);
+        else if (auto* box = qobject_cast<QGroupBox*>(widget))
+            box->setTitle(text);
+        else if (auto* caption = qobject_cast<QLabel*>(widget))
+            caption->setText(text);
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            button->setText(text);
+    }
+    // The options' own captions carry the keys of their settings.
+    for (int i = 0; i < CompilerOptions::Count; ++i) {
+        const CompilerOptionInfo& option = optionAt(i);
+        if (option.kind == OptionKind::Text || isRestoreDefaults(option))
+            continue;
+        if (auto* button = qobject_cast<QAbstractButton*>(m_controls[static_cast<std::size_t>(i)]))
+            button->setText(m_texts.value("optiondialog", QLatin1StringView(option.key)));
+    }
+    fitHeight();
+}
+
+void TFmOptPath::fitHeight()
+{
+    // The designed client area is 422 by 369; a language whose captions wrap
+    // onto more lines, or whose tabs need more rows, makes the dialog taller
+    // rather than cutting them.
+    const QMargins margins = layout()->contentsMargins();
+    const int pagesWidth = ClientWidth - margins.left() - margins.right();
+    // The pages sit inside the tab widget's frame, with a little room.
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_pageControl1) + 2;
+    const int pageWidth = pagesWidth - 2 * frame;
+    int pageHeight = 0;
+    for (int tab = 0; tab < m_pageControl1->count(); ++tab) {
+        const QLayout* pageLayout = m_pageControl1->widget(tab)->layout();
+        pageHeight = std::max(pageHeight, pageLayout->hasHeightForWidth() ? pageLayout->totalHeightForWidth(pageWidth)
+                                                                          : pageLayout->totalMinimumSize().height());
+    }
+    static_cast<TabRows*>(m_tabRows)->captionsChanged();
+    const int tabsHeight = m_tabRows->heightForWidth(pagesWidth);
+    // The layout asks heightForWidth only when it is told the hint changed;
+    // a minimum keeps every row of tabs whatever order the updates come in.
+    m_tabRows->setMinimumHeight(tabsHeight);
+    const int pagesHeight = std::max(PageControlHeight, tabsHeight + pageHeight + 2 * frame);
+    const int height = margins.top() + pagesHeight + layout()->spacing() + RowHeight + margins.bottom();
+    setFixedSize(ClientWidth, std::max(DesignClientHeight, height));
+}
+
+// ---------------------------------------------------------------------------
+// Handlers
+
+void TFmOptPath::Button1Click()
+{
+    applyTexts();
+    LoadCompilerOptions();
+}
+
+void TFmOptPath::FormShow()
+{
+    m_pageControl1->setCurrentWidget(findChild<QWidget*>(QStringLiteral("tabchem")));
+    LoadCompilerOptions();
+}
+
+bool TFmOptPath::BtnOkClick()
+{
+    hide();
+    QString errorText;
+    if (SaveCompilerOptions(&errorText))
+        return true;
+    m_prompts.error(errorText);
+    return false;
+}
+
+void TFmOptPath::BtnCancelClick()
+{
+    hide();
+    LoadCompilerOptions();
+}
+
+void TFmOptPath::showEvent(QShowEvent* event)
+{
+    // The window system's own show events (a restore, a map) are no new opening.
+    if (!event->spontaneous())
+        FormShow();
+    QDialog::showEvent(event);
+}
+
+void TFmOptPath::closeEvent(QCloseEvent* event)
+{
+    // The close box throws the edits away and writes the stored options back,
+    // which puts the defaults of missing keys into the file; it always closes.
+    LoadCompilerOptions();
+    QString errorText;
+    if (!SaveCompilerOptions(&errorText))
+        m_prompts.error(errorText);
+    event->accept();
+}
+
+void TFmOptPath::keyPressEvent(QKeyEvent* event)
+{
+    // Escape does not close the dialog; Enter has no default button to press.
+    if (event->key() == Qt::Key_Escape || event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

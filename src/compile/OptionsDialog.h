@@ -1,0 +1,81 @@
+// The compiler options dialog: four tabs of controls bound both ways to the
+// live compiler options it holds, which the compile command reads as they
+// stand, confirmed or not. Created once, hidden, by the compile controller,
+// which owns it; it stays above the other windows and never blocks them.
+#pragma once
+
+#include "compile/CompilerOptions.h"
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+
+class Prompts;
+class QAbstractButton;
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class TextTable;
+
+class TFmOptPath : public QDialog {
+    Q_OBJECT
+public:
+    // `settingsFile` gives the settings file's path each time the options are
+    // read or written; `texts` and `prompts` belong to the main window and
+    // outlive the dialog. The dialog takes its texts and loads the stored
+    // options at once (Button1Click).
+    TFmOptPath(Toolchain toolchain, std::function<QString()> settingsFile, const TextTable& texts,
+               Prompts& prompts, QWidget* parent);
+
+    // The live options. A change made here shows in the controls at once.
+    CompilerOptions& options() { return m_options; }
+    const CompilerOptions& options() const { return m_options; }
+
+    // Reads the stored options into the live copy and the controls.
+    void LoadCompilerOptions();
+    // Writes all the options; false with `errorText` set when a write failed
+    // (the keys before it stay written).
+    bool SaveCompilerOptions(QString* errorText = nullptr);
+
+public slots:
+    // Texts from the text table, then the stored options: at creation and at
+    // each change of language.
+    void Button1Click();
+    // Hides the dialog and saves; a failed write is reported and false returned.
+    bool BtnOkClick();
+    // Hides the dialog and reloads, throwing the edits away.
+    void BtnCancelClick();
+    // Every option back to its default, in the live copy only.
+    void CBdefaultparamClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;   // FormShow
+    void closeEvent(QCloseEvent* event) override; // FormCloseQuery
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildControls();
+    void bindControls();
+    void applyTexts();
+    void fitHeight();
+    void syncControl(int index);
+    void syncAllControls();
+    void FormShow();
+
+    CompilerOptions m_options;
+    std::function<QString()> m_settingsFile;
+    const TextTable& m_texts;
+    Prompts& m_prompts;
+
+    QTabWidget* m_pageControl1 = nullptr;
+    QWidget* m_tabRows = nullptr; // the tabs of m_pageControl1, on several rows when needed
+    QCheckBox* m_cbDefaultParam = nullptr;
+    QPushButton* m_btnOk = nullptr;
+    QPushButton* m_btnCancel = nullptr;
+    // The control of each option, in CompilerOptionTable's order: a QLineEdit
+    // for a text, a check box or radio button for a flag or a choice.
+    std::array<QWidget*, CompilerOptions::Count> m_controls{};
+    bool m_syncing = false;
+};

@@ -1,0 +1,103 @@
+#include "compile/TerminalLauncher.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+// Looked for on PATH, in this order, when neither the setting nor $TERMINAL
+// names one.
+const QStringList CommonTerminals = {
+    QStringLiteral("x-terminal-emulator"), QStringLiteral("xterm"),          QStringLiteral("gnome-terminal"),
+    QStringLiteral("konsole"),             QStringLiteral("xfce4-terminal"), QStringLiteral("mate-terminal"),
+    QStringLiteral("terminator"),          QStringLiteral("alacritty"),      QStringLiteral("kitty"),
+    QStringLiteral("foot"),                QStringLiteral("urxvt"),          QStringLiteral("uxterm"),
+};
+
+// $1 is the folder, $2 the program. The text after the run is fixed.
+QString wrapperScript()
+{
+    return QStringLiteral("cd -- \"$1\" && \"$2\"; echo; printf '%s' '")
+           + QString::fromUtf16(TerminalLauncher::PressEnterText) + QStringLiteral("'; read _");
+}
+
+} // namespace
+
+TerminalLauncher::TerminalLauncher(QString configured, QProcessEnvironment environment)
+    : m_configured(std::move(configured))
+    , m_environment(std::move(environment))
+{
+}
+
+QString TerminalLauncher::findOnPath(const QString& name) const
+{
+    const QStringList path = m_environment.value(QStringLiteral("PATH")).split(QDir::listSeparator(), Qt::SkipEmptyParts);
+    // An empty list would make findExecutable search the system PATH.
+    if (path.isEmpty())
+        return {};
+    return QStandardPaths::findExecutable(name, path);
+}
+
+QStringList TerminalLauncher::terminal() const
+{
+    // The setting and $TERMINAL are commands of their own: a program that may
+    // carry arguments, split at blanks with double quotes grouping words, and
+    // never run through a shell.
+    // An absolute path to an existing program counts as that one program,
+    // blanks and all.
+    for (const QString& command : {m_configured.trimmed(), m_environment.value(QStringLiteral("TERMINAL")).trimmed()}) {
+        if (command.isEmpty())
+            continue;
+        const QFileInfo whole(command);
+        if (whole.isAbsolute() && whole.isFile() && whole.isExecutable())
+            return {command};
+        QStringList words = QProcess::splitCommand(command);
+        if (words.isEmpty())
+            continue;
+        if (!words.first().contains(QLatin1Char('/'))) {
+            const QString found = findOnPath(words.first());
+            if (found.isEmpty())
+                continue;
+            words.first() = found;
+        }
+        return words;
+    }
+    for (const QString& name : CommonTerminals) {
+        const QString found = findOnPath(name);
+        if (!found.isEmpty())
+            return {found};
+    }
+    return {};
+}
+
+QStringList TerminalLauncher::runOptionFor(const QString& terminalProgram)
+{
+    const QString name = QFileInfo(terminalProgram).fileName();
+    if (name == QLatin1String("gnome-terminal") || name == QLatin1String("kgx") || name == QLatin1String("ptyxis"))
+        return {QStringLiteral("--")};
+    if (name == QLatin1String("xfce4-terminal") || name == QLatin1String("mate-terminal")
+        || name == QLatin1String("terminator"))
+        return {QStringLiteral("-x")};
+    if (name == QLatin1String("kitty") || name == QLatin1String("foot"))
+        return {};
+    return {QStringLiteral("-e")};
+}
+
+TerminalLauncher::Command TerminalLauncher::commandFor(const QString& executable, const QString& workingDir) const
+{
+    const QStringList words = terminal();
+    if (words.isEmpty())
+        return {executable, {}};
+    Command command{words.first(), words.mid(1)};
+    command.arguments << runOptionFor(command.program) << QStringLiteral("sh") << QStringLiteral("-c")
+                      << wrapperScript() << QStringLiteral("sh") << workingDir << executable;
+    return command;
+}
+
+bool TerminalLauncher::start(const QString& executable, const QString& workingDir) const
+{
+    const Command command = commandFor(executable, workingDir);
+    return QProcess::startDetached(command.program, command.arguments, workingDir);
+}
