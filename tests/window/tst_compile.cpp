@@ -263,6 +263,21 @@ private slots:
         QVERIFY(w.statusPanel(0)->text().startsWith(QStringLiteral("   %1 :  ").arg(line)));
     }
 
+    void strayByteInTheOutputKeepsOtherLinesReadable()
+    {
+        // The compiler quotes the rejected byte as it stands; the other lines,
+        // and the accented file name in them, still read as UTF-8.
+        WindowFixture f;
+        TMainForm& w = f.window();
+        loadDocument(f, f.writeDocument(QStringLiteral("été.pas"), "program p;\nbegin\n  writeln(y);\n  \xE9;\nend.\n"));
+        w.action("Compiler1")->trigger();
+        QListWidgetItem* item = findItem(w.messageList(), QRegularExpression(QStringLiteral("^été\\.pas\\(3,11\\) ")));
+        QVERIFY2(item, qPrintable(listLines(w.messageList()).join(u'\n')));
+        w.ActiveEditor()->setCursorPosition(0, 0);
+        doubleClick(w.messageList(), item);
+        QCOMPARE(caretLine(w.ActiveEditor()), 3);
+    }
+
     void doubleClickBeyondTheLastLine()
     {
         WindowFixture f;
