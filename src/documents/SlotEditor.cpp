@@ -50,20 +50,25 @@ SlotEditor::SlotEditor(QWidget* parent)
         emit userChanged();
     });
     connect(this, &QsciScintilla::linesChanged, this, &SlotEditor::updateGutterWidth);
+    // Lines edited by the user lose their trailing blanks once the caret has
+    // left them (the text may not change inside a change notification, so the
+    // lines are noted there and trimmed when the caret moves).
     connect(this, &QsciScintilla::cursorPositionChanged, this, [this](int line, int) {
-        if (m_lastEditedLine >= 0 && line != m_lastEditedLine) {
-            const int edited = m_lastEditedLine;
-            m_lastEditedLine = -1;
-            trimTrailingBlanksOfLine(edited);
+        const QSet<int> edited = std::exchange(m_editedLines, {});
+        for (int editedLine : edited) {
+            if (editedLine == line)
+                m_editedLines.insert(editedLine);
+            else
+                trimTrailingBlanksOfLine(editedLine);
         }
     });
     connect(this, &QsciScintilla::SCN_MODIFIED, this,
             [this](int position, int modificationType, const char*, int, int, int, int, int, int, int) {
-                if (m_loading || !(modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
+                if (m_loading || m_trimming || !(modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
                     return;
                 if (modificationType & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO))
                     return;
-                m_lastEditedLine = int(SendScintilla(SCI_LINEFROMPOSITION, position));
+                m_editedLines.insert(int(SendScintilla(SCI_LINEFROMPOSITION, position)));
             });
 }
 
@@ -240,7 +245,7 @@ void SlotEditor::loadUtf8(const QByteArray& utf8)
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0);
     SendScintilla(SCI_SETREADONLY, wasReadOnly ? 1 : 0);
-    m_lastEditedLine = -1;
+    m_editedLines.clear();
     m_documentModified = false;
     m_loading = false;
     updateGutterWidth();
@@ -306,6 +311,8 @@ void SlotEditor::trimTrailingBlanksOfLine(int line)
     }
     if (trimmed == end)
         return;
+    m_trimming = true;
     SendScintilla(SCI_SETTARGETRANGE, trimmed, end);
     SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(0), "");
+    m_trimming = false;
 }

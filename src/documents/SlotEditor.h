@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QUrl>
 
 class QsciLexer;
@@ -76,6 +77,7 @@ private:
     bool m_documentModified = false;
     bool m_loading = false;
     int m_gutterDigits = 0;
-    int m_lastEditedLine = -1;
+    bool m_trimming = false;
+    QSet<int> m_editedLines;
     Highlighter m_highlighter = Highlighter::Pascal;
 };

@@ -321,6 +321,24 @@ private slots:
         QCOMPARE(f.window().ActiveEditor()->text(), QStringLiteral("abc"));
     }
 
+    void editingOptions()
+    {
+        WindowFixture f;
+        SlotEditor* editor = f.window().ActiveEditor();
+        // Trailing blanks go when the caret leaves the line; a new line keeps
+        // the indentation of the one above; a typed tab becomes spaces.
+        f.type(QStringLiteral("  begin   \nx"));
+        QTRY_COMPARE(editor->text(), QStringLiteral("  begin\n  x"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QVERIFY(!editor->text().contains(QLatin1Char('\t')));
+        // A file's own trailing blanks stay until that line is edited.
+        f.window().fileCommands().ClearSlot();
+        editor->loadUtf8("keep   \nthis\n");
+        editor->setCursorPosition(1, 0);
+        QCOMPARE(editor->text(), QStringLiteral("keep   \nthis\n"));
+    }
+
     void f1InEditorReachesHelpCommand()
     {
         WindowFixture f;
