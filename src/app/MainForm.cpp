@@ -6,6 +6,7 @@
 #include "app/HelpCommands.h"
 #include "app/HtmlForm.h"
 #include "app/Icons.h"
+#include "app/OutputBuffer.h"
 #include "app/Splash.h"
 #include "compile/CompileController.h"
 #include "documents/FileCommands.h"
@@ -78,9 +79,10 @@ void styleResultsWidget(QWidget* widget, const QColor& background)
     widget->setPalette(palette);
 }
 
-QPlainTextEdit* makeResultsText(const char* name, QWidget* parent, const QColor& background)
+template <typename TextControl = QPlainTextEdit>
+TextControl* makeResultsText(const char* name, QWidget* parent, const QColor& background)
 {
-    auto* text = new QPlainTextEdit(parent);
+    auto* text = new TextControl(parent);
     text->setObjectName(QLatin1String(name));
     text->setReadOnly(true);
     text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -453,7 +455,7 @@ void TMainForm::buildResultsPane(QWidget* client)
     m_tabcompiler = new QWidget;
     m_tabcompiler->setObjectName(QStringLiteral("tabcompiler"));
     // The output buffer lies under the message list, which covers it.
-    m_compoutput = makeResultsText("compoutput", m_tabcompiler, OutputBackground);
+    m_compoutput = makeResultsText<OutputBuffer>("compoutput", m_tabcompiler, OutputBackground);
     m_listBox1 = new QListWidget(m_tabcompiler);
     m_listBox1->setObjectName(QStringLiteral("ListBox1"));
     m_listBox1->setUniformItemSizes(true);
@@ -617,7 +619,7 @@ void TMainForm::TbtntabdownClick()
 
 void TMainForm::clearResults()
 {
-    m_compoutput->clear();
+    m_compoutput->clearBuffer();
     m_listBox1->clear();
     m_resmemo->clear();
     m_comMemo->clear();

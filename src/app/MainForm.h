@@ -29,6 +29,7 @@ class FileCommands;
 class RecentFiles;
 class TextTable;
 class CommandButton;
+class OutputBuffer;
 class CompileController;
 class LanguageController;
 class Thtmlform;
@@ -89,7 +90,7 @@ public:
     // The results pane's widgets and the slot tabs.
     QTabWidget* resultsPane() const { return m_pagecontrol1; }
     QListWidget* messageList() const { return m_listBox1; }
-    QPlainTextEdit* compilerOutput() const { return m_compoutput; }
+    OutputBuffer* compilerOutput() const { return m_compoutput; }
     QPlainTextEdit* resourceText() const { return m_resmemo; }
     QPlainTextEdit* commandText() const { return m_comMemo; }
     QWidget* compilerTab() const { return m_tabcompiler; }
@@ -185,7 +186,7 @@ private:
     QWidget* m_resourceTab = nullptr;
     QWidget* m_tabcom = nullptr;
     QListWidget* m_listBox1 = nullptr;
-    QPlainTextEdit* m_compoutput = nullptr;
+    OutputBuffer* m_compoutput = nullptr;
     QPlainTextEdit* m_resmemo = nullptr;
     QPlainTextEdit* m_comMemo = nullptr;
     QPushButton* m_btntab = nullptr;

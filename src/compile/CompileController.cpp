@@ -1,6 +1,7 @@
 #include "compile/CompileController.h"
 
 #include "app/MainForm.h"
+#include "app/OutputBuffer.h"
 #include "compile/CompileRun.h"
 #include "compile/CompilerMessages.h"
 #include "compile/OptionsDialog.h"
@@ -132,14 +133,15 @@ QByteArray CompileController::CompileFile(const QString& name)
     m_window.commandText()->setPlainText(run.commandText);
     m_window.resultsPane()->setCurrentWidget(m_window.compilerTab());
 
-    QPlainTextEdit* output = m_window.compilerOutput();
+    OutputBuffer* output = m_window.compilerOutput();
     QListWidget* list = m_window.messageList();
-    output->clear();
+    output->clearBuffer();
     list->clear();
     m_window.ShowResultsPane();
-    output->setPlainText(run.messagesText);
-    // One insertion for the whole list: a very long output stays quick.
-    list->addItems(splitOutputLines(run.messagesText));
+    output->setBufferText(run.messagesText);
+    // The list takes its lines from the buffer, in one insertion so that a
+    // very long output stays quick.
+    list->addItems(splitOutputLines(output->bufferText()));
 
     m_window.RefreshStatus();
     return run.output;

@@ -3,6 +3,8 @@
 // error, compile-and-run in a terminal, and resource scripts.
 #include "support/WindowFixture.h"
 
+#include "app/OutputBuffer.h"
+
 #include "compile/CompileController.h"
 #include "compile/CompilerOptions.h"
 #include "compile/OptionsDialog.h"
@@ -192,7 +194,7 @@ private slots:
         QVERIFY(lines.size() > 1);
         QCOMPARE(lines.last(), QStringLiteral("File size : %1 octets").arg(QFileInfo(exe).size()));
         QVERIFY(findItem(w.messageList(), QRegularExpression(QStringLiteral("^Free Pascal Compiler version "))));
-        QVERIFY(w.compilerOutput()->toPlainText().contains(lines.last()));
+        QVERIFY(w.compilerOutput()->bufferText().contains(lines.last()));
         QVERIFY(w.resultsPaneExpanded());
         QCOMPARE(w.resultsPane()->currentWidget(), w.compilerTab());
         // What the compiler leaves for this program beside it is gone.
@@ -711,7 +713,7 @@ private slots:
         QVERIFY(w.resultsPaneExpanded());
         // The compiler's tab is not touched.
         QCOMPARE(w.messageList()->count(), 0);
-        QVERIFY(w.compilerOutput()->toPlainText().isEmpty());
+        QVERIFY(w.compilerOutput()->bufferText().isEmpty());
 
         const QString res = QFileInfo(path).absolutePath() + u'/' + QFileInfo(name).completeBaseName() + QStringLiteral(".res");
         const QString report = w.resourceText()->toPlainText();
