@@ -657,9 +657,9 @@ bool TMainForm::isCompileAndRunEnabled() const { return m_compileretlancer1->isE
 
 void TMainForm::SynEdit0Change()
 {
-    // Loading into a hidden slot raises no change; edits only come from the
-    // active editor, but the handler acts on ActiveEditor whatever the sender.
-    RefreshStatus();
+    // Edits only come from the active editor, but the handler acts on
+    // ActiveEditor whatever the sender. One refresh, after the mark is set,
+    // shows "modifié" at once.
     setCompileEnabled(true);
     setCompileAndRunEnabled(true);
     ActiveEditor()->setDocumentModified(true);

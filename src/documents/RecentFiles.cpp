@@ -70,6 +70,9 @@ void RecentFiles::rebuildItems()
         QAction* item = itemAt(menu, SeparatorPosition + 1 + n);
         item->setText(QStringLiteral("-&%1 ").arg(n) + escapeAmpersands(Paths::ShortPath(m_entries[n - 1])));
         item->setVisible(true);
+    }
+    // With no entry the separator and the clear command keep their state.
+    if (m_recentCount > 0) {
         itemAt(menu, SeparatorPosition)->setVisible(true);
         QAction* clear = itemAt(menu, SeparatorPosition + 1);
         clear->setText(m_window.textTable().value("erreur", "eff_hist"));
