@@ -43,8 +43,9 @@ int runQuillforge(int argc, char* argv[])
     arguments.removeFirst();
 
     // 1. The splash shows before anything slow happens.
-    auto splash = std::make_unique<Tsplash>(SplashSettings::contactAddress(settings),
-                                            SplashSettings::compilerSiteAddress(settings));
+    const QString contactAddress = SplashSettings::contactAddress(settings);
+    const QString compilerSiteAddress = SplashSettings::compilerSiteAddress(settings);
+    auto splash = std::make_unique<Tsplash>(contactAddress, compilerSiteAddress);
     splash->show();
     splash->repaint();
     QApplication::processEvents();
@@ -68,7 +69,7 @@ int runQuillforge(int argc, char* argv[])
     // 7.-8. The main window, then the About window, hidden.
     mainForm.show();
     mainForm.activateWindow();
-    Tsplash about(SplashSettings::contactAddress(settings), SplashSettings::compilerSiteAddress(settings));
+    Tsplash about(contactAddress, compilerSiteAddress);
     about.setMainWindow(&mainForm);
     mainForm.setAboutWindow(&about);
 

@@ -153,9 +153,7 @@ void CompileController::CompileResource(const QString& script)
     m_window.commandText()->setPlainText(result.commandText);
     m_window.resultsPane()->setCurrentWidget(m_window.resourceTab());
     m_window.ShowResultsPane();
-    QPlainTextEdit* report = m_window.resourceText();
-    report->clear();
-    report->setPlainText(result.report);
+    m_window.resourceText()->setPlainText(result.report);
 }
 
 void CompileController::ReportExeLocked(const QString& exeName)
@@ -223,12 +221,9 @@ void CompileController::ListBox1DblClick()
 
 void CompileController::Optionsdecompilation1Click()
 {
-    if (m_dialog->isVisible()) {
-        m_dialog->raise();
-        m_dialog->activateWindow();
-        return;
-    }
-    m_dialog->show();
+    // Already shown: it only comes to the front, nothing is reloaded.
+    if (!m_dialog->isVisible())
+        m_dialog->show();
     m_dialog->raise();
     m_dialog->activateWindow();
 }

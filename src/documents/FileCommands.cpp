@@ -122,7 +122,6 @@ void FileCommands::loadChosenFile(const QString& chosen, bool readOnly)
     m_window.setCurrentFileName(chosen);
     if (!LoadIntoActiveSlot())
         return;
-    m_window.setSlotFile(m_window.CurrentSlot(), chosen);
     m_window.ActiveEditor()->setReadOnly(readOnly);
     m_window.EditRedo1Update();
     m_window.recentFiles().UpdateRecentFiles(chosen);
@@ -200,11 +199,9 @@ FileCommands::SaveOutcome FileCommands::saveAs()
         m_window.RefreshStatus();
         outcome = SaveOutcome::Saved;
     }
-    // After a cancel the dialog still holds the preset name: nothing changes.
-    const QString name = confirmed ? m_saveDialog.fileName : m_window.CurrentFileName();
-    m_window.setCurrentFileName(name);
-    m_window.setSlotFile(m_window.CurrentSlot(), name);
-    if (!m_window.recentFiles().UpdateRecentFiles(name))
+    // After a cancel the dialog still holds the preset name, so the name
+    // stays as it was; either way it goes to the recent files.
+    if (!m_window.recentFiles().UpdateRecentFiles(m_window.CurrentFileName()))
         return SaveOutcome::Failed;
     return outcome;
 }

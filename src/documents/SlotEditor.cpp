@@ -79,16 +79,11 @@ void SlotEditor::applySettings()
     setPaper(Qt::white);
     setHighlighter(Highlighter::Pascal);
 
-    // Gutter with line numbers, in a small grey font.
+    // Gutter with line numbers; its font and colour come with the
+    // highlighter above.
     setMarginType(0, QsciScintilla::NumberMargin);
     setMarginLineNumbers(0, true);
-    QFont gutterFont(QStringLiteral("Terminal"));
-    gutterFont.setStyleHint(QFont::Monospace);
-    gutterFont.setPointSize(8);
-    setMarginsFont(gutterFont);
-    setMarginsForegroundColor(QColor(128, 128, 128));
     setMarginWidth(1, 0);
-    updateGutterWidth();
 
     // The horizontal scroll bar follows the longest line shown.
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
@@ -209,7 +204,8 @@ void SlotEditor::setHighlighter(Highlighter highlighter)
     m_highlighter = highlighter;
     setLexer(makeLexer(highlighter));
     delete old;
-    // The lexer resets the margin font and colours: put the gutter back.
+    // A lexer resets the margin font and colours: the gutter's small grey
+    // line numbers go back on each change.
     QFont gutterFont(QStringLiteral("Terminal"));
     gutterFont.setStyleHint(QFont::Monospace);
     gutterFont.setPointSize(8);
