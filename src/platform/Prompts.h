@@ -7,8 +7,11 @@
 #include <QString>
 #include <QStringList>
 
-class QWidget;
+#include <functional>
+
+class QDialog;
 class QPrinter;
+class QWidget;
 
 class Prompts {
 public:
@@ -28,6 +31,15 @@ public:
         QString title;
         QString fileName; // preset name, and the chosen file on return
     };
+    // The print dialog's page choice, in and out.
+    struct PrintDialogState {
+        int minPage = 1;
+        int maxPage = 1;
+        int fromPage = 1;
+        int toPage = 1;
+        bool pageRange = false; // false: all pages
+        int copies = 1;
+    };
 
     virtual ~Prompts() = default;
 
@@ -42,6 +54,16 @@ public:
     // with what the dialog holds when it closes.
     virtual bool openFile(OpenDialogState& state) = 0;
     virtual bool saveFile(SaveDialogState& state) = 0;
+    // The print dialog over `printer` (which it configures: printer, file,
+    // paper); true when the user confirmed, with `state` holding the copies
+    // and the pages chosen.
+    virtual bool print(QPrinter& printer, PrintDialogState& state) = 0;
+    // The program's own modal dialogs (search, replace, the replacement
+    // question) are run through here, so that tests can answer them. Returns
+    // the dialog's result code.
+    virtual int runDialog(QDialog& dialog) = 0;
+    // The information beep.
+    virtual void beep() = 0;
 
     void setParentWindow(QWidget* parent) { m_parent = parent; }
     QWidget* parentWindow() const { return m_parent; }

@@ -1,11 +1,14 @@
 #include "platform/QtPrompts.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 
 namespace {
 
@@ -116,4 +119,34 @@ bool QtPrompts::saveFile(SaveDialogState& state)
     if (accepted)
         state.fileName = dialog.selectedFiles().first();
     return accepted;
+}
+
+bool QtPrompts::print(QPrinter& printer, PrintDialogState& state)
+{
+    QPrintDialog dialog(&printer, parentWindow());
+    dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile);
+    dialog.setMinMax(state.minPage, state.maxPage);
+    dialog.setFromTo(state.fromPage, state.toPage);
+    dialog.setPrintRange(state.pageRange ? QAbstractPrintDialog::PageRange : QAbstractPrintDialog::AllPages);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    giveFocusBack(parentWindow());
+    if (!accepted)
+        return false;
+    state.pageRange = dialog.printRange() == QAbstractPrintDialog::PageRange;
+    state.fromPage = printer.fromPage() > 0 ? printer.fromPage() : state.minPage;
+    state.toPage = printer.toPage() > 0 ? printer.toPage() : state.maxPage;
+    state.copies = std::max(1, printer.copyCount());
+    return true;
+}
+
+int QtPrompts::runDialog(QDialog& dialog)
+{
+    const int result = dialog.exec();
+    giveFocusBack(parentWindow());
+    return result;
+}
+
+void QtPrompts::beep()
+{
+    QApplication::beep();
 }

@@ -13,6 +13,9 @@ public:
     void error(const QString& text) override;
     bool openFile(OpenDialogState& state) override;
     bool saveFile(SaveDialogState& state) override;
+    bool print(QPrinter& printer, PrintDialogState& state) override;
+    int runDialog(QDialog& dialog) override;
+    void beep() override;
 
 private:
     // The file dialogs keep their size and view from one use to the next.

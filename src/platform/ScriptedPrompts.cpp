@@ -1,6 +1,7 @@
 #include "platform/ScriptedPrompts.h"
 
 #include <QDebug>
+#include <QDialog>
 
 ScriptedPrompts::Reply ScriptedPrompts::nextReply(Kind kind)
 {
@@ -8,7 +9,7 @@ ScriptedPrompts::Reply ScriptedPrompts::nextReply(Kind kind)
         // An unscripted question is a test fault; answer in the way that
         // changes the least so that the test fails on its checks, not here.
         qWarning("ScriptedPrompts: no scripted reply for prompt of kind %d", int(kind));
-        return Reply{Answer::Cancel, false, {}, false};
+        return makeReply(Answer::Cancel, false, {}, false);
     }
     return m_replies.dequeue();
 }
@@ -53,6 +54,51 @@ bool ScriptedPrompts::saveFile(SaveDialogState& state)
     if (!reply.fileName.isEmpty())
         state.fileName = reply.fileName;
     return true;
+}
+
+void ScriptedPrompts::queuePrint(bool pageRange, int fromPage, int toPage, int copies)
+{
+    Reply reply;
+    reply.print.pageRange = pageRange;
+    reply.print.fromPage = fromPage;
+    reply.print.toPage = toPage;
+    reply.print.copies = copies;
+    m_replies.enqueue(reply);
+}
+
+void ScriptedPrompts::queueDialog(std::function<int(QDialog&)> act)
+{
+    Reply reply;
+    reply.dialog = std::move(act);
+    m_replies.enqueue(reply);
+}
+
+bool ScriptedPrompts::print(QPrinter&, PrintDialogState& state)
+{
+    m_asked.append({Kind::Print, {}, {}});
+    lastPrintState = state;
+    const Reply reply = nextReply(Kind::Print);
+    if (!reply.accept)
+        return false;
+    state.pageRange = reply.print.pageRange;
+    state.fromPage = reply.print.fromPage;
+    state.toPage = reply.print.toPage;
+    state.copies = reply.print.copies;
+    return true;
+}
+
+int ScriptedPrompts::runDialog(QDialog& dialog)
+{
+    m_asked.append({Kind::Dialog, dialog.windowTitle(), {}});
+    const Reply reply = nextReply(Kind::Dialog);
+    if (!reply.dialog)
+        return QDialog::Rejected;
+    return reply.dialog(dialog);
+}
+
+void ScriptedPrompts::beep()
+{
+    m_asked.append({Kind::Beep, {}, {}});
 }
 
 QList<ScriptedPrompts::Asked> ScriptedPrompts::takeAsked()
