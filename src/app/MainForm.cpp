@@ -780,6 +780,10 @@ bool TMainForm::QuitProgram()
     if (!m_recentFiles->SaveSettings())
         return false;
     emit quitRequested();
+    // Ends the running loop only. QCoreApplication::quit() would first ask
+    // every window to close, running the close-box path (its save prompts
+    // and the compiler options' write) a second time.
+    QCoreApplication::exit(0);
     return true;
 }
 

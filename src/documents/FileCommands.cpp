@@ -103,9 +103,9 @@ bool FileCommands::LoadIntoActiveSlot()
         editor->setHighlighter(SlotEditor::Highlighter::Pascal);
     }
     m_window.clearResults();
+    // A freshly loaded document is not modified, whatever the slot held
+    // before (the unsaved text was offered for saving before the load).
     editor->loadUtf8(document.editorText);
-    // A loaded document counts as modified only when it already was (the
-    // file commands do not change the mark when loading).
     const int slot = m_window.slotTabs()->currentIndex();
     m_formats[slot] = document.format;
     m_window.setSlotFile(slot, name);
@@ -129,6 +129,10 @@ void FileCommands::loadChosenFile(const QString& chosen, bool readOnly)
 
 void FileCommands::actFileOpenExecute()
 {
+    // The unsaved text of the active slot is offered for saving first;
+    // Cancel ends the command with nothing changed.
+    if (!AskSaveCurrent())
+        return;
     m_openDialog.title = m_window.textTable().value("Dialog", "open");
     if (!m_window.prompts().openFile(m_openDialog))
         return;
@@ -142,6 +146,8 @@ void FileCommands::OpenGivenFile(const QString& path)
         m_window.prompts().inform(m_window.textTable().value("Dialog", "filedontexist"));
         return;
     }
+    if (!AskSaveCurrent())
+        return;
     m_openDialog.fileName = path;
     m_openDialog.title = m_window.textTable().value("Dialog", "DyouWant2Open") + QLatin1Char(' ')
                          + Paths::fileNameOf(path) + QLatin1Char('?');

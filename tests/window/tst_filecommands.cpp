@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QProcess>
@@ -208,11 +209,64 @@ private slots:
 
     // --- Open, command line, drops, recent items ------------------------
 
-    void openReplacesWithoutAskingAndSetsState()
+    void openIntoAModifiedSlotAsksFirst_data()
+    {
+        QTest::addColumn<bool>("fromRecentItem");
+        QTest::addColumn<Answer>("answer");
+        for (const bool recent : {false, true}) {
+            const char* way = recent ? "recent item" : "open dialog";
+            QTest::addRow("%s, No: loads, the unsaved file stays as it was", way) << recent << Answer::No;
+            QTest::addRow("%s, Yes: saves, then loads", way) << recent << Answer::Yes;
+            QTest::addRow("%s, Cancel: nothing changes", way) << recent << Answer::Cancel;
+        }
+    }
+
+    void openIntoAModifiedSlotAsksFirst()
+    {
+        QFETCH(bool, fromRecentItem);
+        QFETCH(Answer, answer);
+        WindowFixture f;
+        TMainForm& w = f.window();
+        const QString other = f.writeDocument(QStringLiteral("other.pas"), "other\n");
+        const QString doc = f.writeDocument(QStringLiteral("doc.pas"), "old\n");
+        open(f, other);
+        open(f, doc);
+        f.type(QStringLiteral("x"));
+        f.prompts().takeAsked();
+
+        f.prompts().queueAnswer(answer);
+        if (answer != Answer::Cancel) {
+            // The recent item presets the dialog to its file; the open
+            // dialog is given the file.
+            f.prompts().queueOpen(fromRecentItem ? QString() : other);
+        }
+        w.action(fromRecentItem ? "r2" : "actFileOpen")->trigger();
+
+        const auto asked = f.prompts().takeAsked();
+        QCOMPARE(f.prompts().pendingReplies(), 0);
+        QCOMPARE(asked.size(), answer == Answer::Cancel ? 1 : 2);
+        QCOMPARE(asked[0].kind, Kind::Confirm);
+        QCOMPARE(asked[0].text, QStringLiteral("Enregistrer les modifications dans  doc.pas ?\r\n Edit 0 "));
+        QCOMPARE(WindowFixture::readFile(doc), answer == Answer::Yes ? QByteArray("xold\n") : QByteArray("old\n"));
+        if (answer == Answer::Cancel) {
+            QCOMPARE(w.ActiveEditor()->text(), QStringLiteral("xold\n"));
+            QCOMPARE(w.CurrentFileName(), doc);
+            QVERIFY(w.ActiveEditor()->isDocumentModified());
+            return;
+        }
+        QCOMPARE(asked[1].kind, Kind::Open);
+        QCOMPARE(w.ActiveEditor()->text(), QStringLiteral("other\n"));
+        QCOMPARE(w.CurrentFileName(), other);
+        // A freshly loaded document is not modified, whatever the slot held.
+        QVERIFY(!w.ActiveEditor()->isDocumentModified());
+        QCOMPARE(w.statusPanel(1)->text(), QString());
+        QVERIFY(!w.isSaveEnabled());
+    }
+
+    void openSetsHighlighterTabAndCommands()
     {
         WindowFixture f;
         TMainForm& w = f.window();
-        f.type(QStringLiteral("unsaved"));
         const QString rc = f.writeDocument(QStringLiteral("app.rc"), "#define X 1\n");
         open(f, rc);
         QCOMPARE(f.prompts().takeAsked().size(), 1); // only the dialog
@@ -602,6 +656,7 @@ private slots:
         if (what == QLatin1String("folder"))
             QDir().mkpath(bad);
         f.prompts().takeAsked();
+        f.prompts().queueAnswer(Answer::No); // keep the edit unsaved for now
         open(f, bad);
         const auto asked = f.prompts().takeAsked();
         QCOMPARE(asked.last().kind, Kind::Error);
