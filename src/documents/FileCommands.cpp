@@ -164,12 +164,23 @@ void FileCommands::OpenGivenFile(const QString& path)
 bool FileCommands::writeActiveEditor(const QString& path)
 {
     const int slot = m_window.CurrentSlot();
-    const QByteArray bytes = DocumentFile::toFileBytes(m_window.ActiveEditor()->utf8Text(), m_formats[slot]);
+    const QByteArray text = m_window.ActiveEditor()->utf8Text();
+    DocumentFormat format = m_formats[slot];
+    // Never write a character the file's encoding cannot hold: the user
+    // chooses UTF-8 for the document or nothing is written.
+    if (format.encoding == TextEncoding::Windows1252 && !TextCodec::canEncodeWindows1252(QString::fromUtf8(text))) {
+        const QString question = m_window.textTable().value("erreur", "enr_utf8") + QStringLiteral("\r\n")
+                                 + Paths::fileNameOf(path);
+        if (m_window.prompts().confirm(question) != Prompts::Answer::Yes)
+            return false;
+        format.encoding = TextEncoding::Utf8;
+    }
     QString error;
-    if (!DocumentFile::write(path, bytes, &error)) {
+    if (!DocumentFile::write(path, DocumentFile::toFileBytes(text, format), &error)) {
         m_window.prompts().error(error);
         return false;
     }
+    m_formats[slot] = format;
     return true;
 }
 

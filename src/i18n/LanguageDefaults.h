@@ -45,6 +45,7 @@ inline constexpr LanguageText LanguageDefaults[] = {
     {"erreur", "chain_rech", u"Chaine recherchée ", TextTarget::TextTable, nullptr},
     {"erreur", "non_trouv", u" non trouvée", TextTarget::TextTable, nullptr},
     {"erreur", "info", u"Information", TextTarget::TextTable, nullptr},
+    {"erreur", "enr_utf8", u"Ce document contient des caractères que son codage Windows-1252 ne peut pas représenter. L'enregistrer en UTF-8 ?", TextTarget::TextTable, nullptr},
     // [menus]
     {"menus", "MenFichier", u"&Fichier", TextTarget::MenuCaption, "Fichier1"},
     {"menus", "MenFicNouv", u"&Nouveau", TextTarget::MenuCaption, "Nouveau1"},
@@ -196,6 +197,6 @@ constexpr std::size_t countLanguageTexts(bool inTextTable)
 inline constexpr std::size_t TextTableSize = countLanguageTexts(true);
 inline constexpr std::size_t MainWindowTextCount = countLanguageTexts(false);
 
-static_assert(LanguageReadCount == 141, "140 keys, one of them read twice");
-static_assert(TextTableSize == 81);
+static_assert(LanguageReadCount == 142, "141 keys, one of them read twice");
+static_assert(TextTableSize == 82);
 static_assert(MainWindowTextCount == 60);

@@ -16,7 +16,7 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<int>("keys");
         QTest::addColumn<int>("reads");
-        QTest::newRow("erreur: 10 keys") << "erreur" << 10 << 10;
+        QTest::newRow("erreur: 11 keys") << "erreur" << 11 << 11;
         QTest::newRow("menus: 59 keys, EdUndoHint read twice") << "menus" << 59 << 60;
         QTest::newRow("Dialog: 24 keys") << "Dialog" << 24 << 24;
         QTest::newRow("status: 1 key") << "status" << 1 << 1;

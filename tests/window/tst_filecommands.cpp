@@ -553,6 +553,70 @@ private slots:
         QCOMPARE(WindowFixture::readFile(f.documentPath(QStringLiteral("w.pas"))), QByteArray("\xE0" "caf\xE9\n"));
     }
 
+    void characterOutsideWindows1252AsksForUtf8_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<QByteArray>("written");
+        const QByteArray unchanged("caf\xE9\r\n");
+        QTest::newRow("euro and accents fit: no question")
+            << "actFileSave" << QStringLiteral("€é") << Answer::Yes << QByteArray("\x80\xE9" "caf\xE9\r\n");
+        for (const char* command : {"actFileSave", "actfilesaveall", "quit"}) {
+            QTest::addRow("%s, arrow, Yes: saved as UTF-8", command)
+                << command << QStringLiteral("→") << Answer::Yes << QByteArray("\xE2\x86\x92" "caf\xC3\xA9\r\n");
+            QTest::addRow("%s, alpha, No: nothing written", command)
+                << command << QStringLiteral("α") << Answer::No << unchanged;
+        }
+        QTest::newRow("Cancel: nothing written") << "actFileSave" << QStringLiteral("α") << Answer::Cancel << unchanged;
+        QTest::newRow("beyond the BMP asks too") << "actFileSave" << QStringLiteral("😀") << Answer::No << unchanged;
+    }
+
+    void characterOutsideWindows1252AsksForUtf8()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, typed);
+        QFETCH(Answer, answer);
+        QFETCH(QByteArray, written);
+        WindowFixture f;
+        TMainForm& w = f.window();
+        const QString path = f.writeDocument(QStringLiteral("w.pas"), "caf\xE9\r\n");
+        open(f, path);
+        f.type(typed);
+        f.prompts().takeAsked();
+
+        const bool fits = written != QByteArray("caf\xE9\r\n") && !written.startsWith("\xE2");
+        if (command == QLatin1String("quit"))
+            f.prompts().queueAnswer(Answer::Yes); // save the changes
+        if (!fits)
+            f.prompts().queueAnswer(answer);
+        if (command == QLatin1String("quit"))
+            QCOMPARE(w.QuitProgram(), answer == Answer::Yes);
+        else
+            w.action(qPrintable(command))->trigger();
+
+        QCOMPARE(f.prompts().pendingReplies(), 0);
+        const auto asked = f.prompts().takeAsked();
+        if (!fits) {
+            QCOMPARE(asked.last().kind, Kind::Confirm);
+            QVERIFY(asked.last().text.startsWith(QStringLiteral("Ce document contient des caractères")));
+            QVERIFY(asked.last().text.endsWith(QStringLiteral("\r\nw.pas")));
+        } else {
+            QVERIFY(asked.isEmpty());
+        }
+        QCOMPARE(WindowFixture::readFile(path), written);
+        const bool saved = fits || answer == Answer::Yes;
+        QCOMPARE(w.ActiveEditor()->isDocumentModified(), !saved);
+
+        if (saved && !fits) {
+            // From then on the document is UTF-8: the next save asks nothing.
+            f.type(QStringLiteral("α"));
+            w.action("actFileSave")->trigger();
+            QVERIFY(f.prompts().takeAsked().isEmpty());
+            QCOMPARE(WindowFixture::readFile(path), QByteArray(written).insert(3, "\xCE\xB1"));
+        }
+    }
+
     void saveThroughALinkWritesTheTarget()
     {
         WindowFixture f;

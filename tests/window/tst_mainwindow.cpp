@@ -314,9 +314,10 @@ private slots:
         QTest::keyClick(f.window().ActiveEditor(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(f.prompts().asked().size(), 1);
         QCOMPARE(f.prompts().asked().first().kind, ScriptedPrompts::Kind::Save);
+        f.prompts().queueAnswer(Prompts::Answer::No); // the unsaved text is offered for saving first
         f.prompts().queueCancelDialog();
         QTest::keyClick(f.window().ActiveEditor(), Qt::Key_O, Qt::ControlModifier);
-        QCOMPARE(f.prompts().asked().size(), 2);
+        QCOMPARE(f.prompts().asked().size(), 3);
         QCOMPARE(f.prompts().asked().last().kind, ScriptedPrompts::Kind::Open);
         QCOMPARE(f.window().ActiveEditor()->text(), QStringLiteral("abc"));
     }
