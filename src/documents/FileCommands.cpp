@@ -164,7 +164,7 @@ void FileCommands::OpenGivenFile(const QString& path)
 bool FileCommands::writeActiveEditor(const QString& path)
 {
     const int slot = m_window.CurrentSlot();
-    const QByteArray text = m_window.ActiveEditor()->utf8Text();
+    const QByteArray text = m_window.ActiveEditor()->textForSaving();
     DocumentFormat format = m_formats[slot];
     // Never write a character the file's encoding cannot hold: the user
     // chooses UTF-8 for the document or nothing is written.

@@ -13,6 +13,10 @@
 
 namespace {
 
+// The invisible marker of lines edited and not trimmed yet.
+constexpr int EditedLineMarker = 24;
+constexpr int EditedLineMask = 1 << EditedLineMarker;
+
 const QColor AssemblerColour(128, 0, 64);
 const QColor CommentColour(64, 128, 128);
 const QColor DirectiveColour(0, 221, 0);
@@ -44,7 +48,9 @@ SlotEditor::SlotEditor(QWidget* parent)
 {
     applySettings();
     connect(this, &QsciScintilla::textChanged, this, [this] {
-        if (m_loading)
+        // Trimming blanks is no change of the user's: the saved text already
+        // left them out.
+        if (m_loading || m_trimming)
             return;
         updateGutterWidth();
         emit userChanged();
@@ -52,23 +58,21 @@ SlotEditor::SlotEditor(QWidget* parent)
     connect(this, &QsciScintilla::linesChanged, this, &SlotEditor::updateGutterWidth);
     // Lines edited by the user lose their trailing blanks once the caret has
     // left them (the text may not change inside a change notification, so the
-    // lines are noted there and trimmed when the caret moves).
-    connect(this, &QsciScintilla::cursorPositionChanged, this, [this](int line, int) {
-        const QSet<int> edited = std::exchange(m_editedLines, {});
-        for (int editedLine : edited) {
-            if (editedLine == line)
-                m_editedLines.insert(editedLine);
-            else
-                trimTrailingBlanksOfLine(editedLine);
-        }
-    });
+    // lines are marked there and trimmed when the caret moves).
+    connect(this, &QsciScintilla::cursorPositionChanged, this, [this](int line, int) { trimEditedLinesBut(line); });
     connect(this, &QsciScintilla::SCN_MODIFIED, this,
-            [this](int position, int modificationType, const char*, int, int, int, int, int, int, int) {
+            [this](int position, int modificationType, const char*, int length, int linesAdded, int, int, int, int,
+                   int) {
                 if (m_loading || m_trimming || !(modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
                     return;
                 if (modificationType & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO))
                     return;
-                m_editedLines.insert(int(SendScintilla(SCI_LINEFROMPOSITION, position)));
+                const int first = int(SendScintilla(SCI_LINEFROMPOSITION, position));
+                const int last = (modificationType & SC_MOD_INSERTTEXT)
+                    ? int(SendScintilla(SCI_LINEFROMPOSITION, position + length))
+                    : first;
+                Q_UNUSED(linesAdded);
+                markEditedLines(first, last);
             });
 }
 
@@ -98,6 +102,8 @@ void SlotEditor::applySettings()
     setIndentationWidth(0); // indent to the tab width
     SendScintilla(SCI_SETVIRTUALSPACEOPTIONS, SCVS_USERACCESSIBLE | SCVS_RECTANGULARSELECTION);
     SendScintilla(SCI_SETMOUSESELECTIONRECTANGULARSWITCH, 1);
+
+    SendScintilla(SCI_MARKERDEFINE, EditedLineMarker, SC_MARK_EMPTY);
 
     removeKeyBinding(QKeyCombination(Qt::SHIFT, Qt::Key_Backspace).toCombined());
     removeKeyBinding(QKeyCombination(Qt::SHIFT, Qt::Key_Return).toCombined());
@@ -241,7 +247,8 @@ void SlotEditor::loadUtf8(const QByteArray& utf8)
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0);
     SendScintilla(SCI_SETREADONLY, wasReadOnly ? 1 : 0);
-    m_editedLines.clear();
+    SendScintilla(SCI_MARKERDELETEALL, EditedLineMarker);
+    m_untrimmedEdits = 0;
     m_documentModified = false;
     m_loading = false;
     updateGutterWidth();
@@ -292,23 +299,74 @@ void SlotEditor::setCaretLineAndByteColumn(int line, int byteColumn)
     SendScintilla(SCI_SCROLLCARET);
 }
 
-void SlotEditor::trimTrailingBlanksOfLine(int line)
+void SlotEditor::markEditedLines(int firstLine, int lastLine)
 {
-    if (isReadOnly() || line < 0 || line >= lines())
-        return;
-    const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
-    const long end = SendScintilla(SCI_GETLINEENDPOSITION, line);
-    long trimmed = end;
-    while (trimmed > start) {
-        const int ch = int(SendScintilla(SCI_GETCHARAT, trimmed - 1));
+    for (int line = firstLine; line <= lastLine; ++line) {
+        if (SendScintilla(SCI_MARKERGET, line) & EditedLineMask)
+            continue;
+        SendScintilla(SCI_MARKERADD, line, EditedLineMarker);
+        ++m_untrimmedEdits;
+    }
+}
+
+long SlotEditor::endWithoutTrailingBlanks(int line) const
+{
+    auto* self = const_cast<SlotEditor*>(this);
+    const long start = self->SendScintilla(SCI_POSITIONFROMLINE, line);
+    long end = self->SendScintilla(SCI_GETLINEENDPOSITION, line);
+    while (end > start) {
+        const int ch = int(self->SendScintilla(SCI_GETCHARAT, end - 1));
         if (ch != ' ' && ch != '\t')
             break;
-        --trimmed;
+        --end;
     }
-    if (trimmed == end)
+    return end;
+}
+
+void SlotEditor::trimEditedLinesBut(int caretLine)
+{
+    if (m_untrimmedEdits == 0 || isReadOnly())
         return;
+    QList<int> lines;
+    for (long line = SendScintilla(SCI_MARKERNEXT, 0L, EditedLineMask); line >= 0;
+         line = SendScintilla(SCI_MARKERNEXT, line + 1, EditedLineMask))
+        lines.append(int(line));
+    // Markers of lines that were joined or deleted are gone with them.
+    m_untrimmedEdits = int(lines.size());
     m_trimming = true;
-    SendScintilla(SCI_SETTARGETRANGE, trimmed, end);
-    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(0), "");
+    // From the last line up, so that no trim moves a line still to come.
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        const int line = *it;
+        if (line == caretLine)
+            continue;
+        SendScintilla(SCI_MARKERDELETE, line, EditedLineMarker);
+        --m_untrimmedEdits;
+        const long end = SendScintilla(SCI_GETLINEENDPOSITION, line);
+        const long trimmed = endWithoutTrailingBlanks(line);
+        if (trimmed == end)
+            continue;
+        SendScintilla(SCI_SETTARGETRANGE, trimmed, end);
+        SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(0), "");
+    }
     m_trimming = false;
+}
+
+QByteArray SlotEditor::textForSaving() const
+{
+    const QByteArray text = utf8Text();
+    if (m_untrimmedEdits == 0)
+        return text;
+    auto* self = const_cast<SlotEditor*>(this);
+    QByteArray out;
+    out.reserve(text.size());
+    long copied = 0;
+    for (long line = self->SendScintilla(SCI_MARKERNEXT, 0L, EditedLineMask); line >= 0;
+         line = self->SendScintilla(SCI_MARKERNEXT, line + 1, EditedLineMask)) {
+        const long trimmed = endWithoutTrailingBlanks(int(line));
+        const long end = self->SendScintilla(SCI_GETLINEENDPOSITION, line);
+        out.append(text.constData() + copied, trimmed - copied);
+        copied = end;
+    }
+    out.append(text.constData() + copied, text.size() - copied);
+    return out;
 }

@@ -9,7 +9,6 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QSet>
 #include <QUrl>
 
 class QsciLexer;
@@ -37,6 +36,10 @@ public:
     void loadUtf8(const QByteArray& utf8);
     // The whole text as the editor holds it (UTF-8), NUL bytes included.
     QByteArray utf8Text() const;
+    // The text to write to the file: utf8Text() with the trailing blanks of
+    // every line the user edited removed, the caret's line included, as the
+    // editor will show it once the caret has left those lines.
+    QByteArray textForSaving() const;
     // Clears text and undo history; not modified. Read-only mark and
     // highlighter stay.
     void clearAll();
@@ -71,13 +74,20 @@ private:
     void applySettings();
     void removeKeyBinding(int key);
     void updateGutterWidth();
-    void trimTrailingBlanksOfLine(int line);
+    void markEditedLines(int firstLine, int lastLine);
+    void trimEditedLinesBut(int caretLine);
+    // The end of `line`'s text without its trailing blanks and tabs.
+    long endWithoutTrailingBlanks(int line) const;
     QsciLexer* makeLexer(Highlighter highlighter);
 
     bool m_documentModified = false;
     bool m_loading = false;
     int m_gutterDigits = 0;
     bool m_trimming = false;
-    QSet<int> m_editedLines;
+    // Lines edited by the user and not trimmed yet carry an invisible marker,
+    // which Scintilla moves with its line through every insert, delete, undo
+    // and redo; this counts the markers placed, so that a caret move in a text
+    // without edits looks no further.
+    int m_untrimmedEdits = 0;
     Highlighter m_highlighter = Highlighter::Pascal;
 };

@@ -617,6 +617,26 @@ private slots:
         }
     }
 
+    void savedBlanksNeverComeBackAsAChange()
+    {
+        WindowFixture f;
+        TMainForm& w = f.window();
+        const QString path = f.writeDocument(QStringLiteral("t.pas"), "first\nsecond\n");
+        open(f, path);
+        QTest::keyClick(w.ActiveEditor(), Qt::Key_End);
+        f.type(QStringLiteral(" :=   "));
+        QTest::keyClick(w.ActiveEditor(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(WindowFixture::readFile(path), QByteArray("first :=\nsecond\n"));
+        QTest::keyClick(w.ActiveEditor(), Qt::Key_Down);
+        QTRY_COMPARE(w.ActiveEditor()->text(), QStringLiteral("first :=\nsecond\n"));
+        QVERIFY(!w.ActiveEditor()->isDocumentModified());
+        QCOMPARE(w.statusPanel(1)->text(), QString());
+        QVERIFY(!w.isSaveEnabled());
+        f.prompts().takeAsked();
+        QVERIFY(w.QuitProgram());
+        QVERIFY(f.prompts().asked().isEmpty());
+    }
+
     void saveThroughALinkWritesTheTarget()
     {
         WindowFixture f;
