@@ -127,6 +127,17 @@ private slots:
         QCOMPARE(f.window().action(qPrintable(name))->shortcut(), keys);
     }
 
+    void windowAsShownHasTheDesignedClientArea()
+    {
+        WindowFixture f;
+        TMainForm& w = f.window();
+        QTRY_COMPARE(w.centralWidget()->size(), QSize(696, 551));
+        QCOMPARE(w.ActiveEditor()->height(), 479);
+        // Never smaller than its minimum, whatever is asked.
+        w.resize(300, 200);
+        QTRY_COMPARE(w.centralWidget()->size(), QSize(696, 400));
+    }
+
     void paneGeometry()
     {
         WindowFixture f;

@@ -5,10 +5,10 @@
 #include "support/WindowFixture.h"
 
 #include "platform/IniFile.h"
+#include "platform/PageControl.h"
 
 #include <QCheckBox>
 #include <QFile>
-#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -53,7 +53,7 @@ void prepare(WindowFixture& f)
     f.type(QStringLiteral("three"));
     w.selectSlot(0);
     w.action("Optionsdecompilation1")->trigger();
-    auto* pages = w.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    auto* pages = w.findChild<PageControl*>(QStringLiteral("PageControl1"));
     QVERIFY(pages);
     pages->setCurrentWidget(w.findChild<QWidget*>(QStringLiteral("TabSynt")));
     auto* c2 = w.findChild<QCheckBox*>(QStringLiteral("CheckBox2"));
