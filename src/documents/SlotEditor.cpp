@@ -3,7 +3,9 @@
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexercpp.h>
-#include <Qsci/qscilexerpascal.h>
+
+#include "documents/ColourScheme.h"
+#include "documents/PascalLexer.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -12,14 +14,6 @@
 #include <QMouseEvent>
 
 namespace {
-
-const QColor AssemblerColour(128, 0, 64);
-const QColor CommentColour(64, 128, 128);
-const QColor DirectiveColour(0, 221, 0);
-const QColor KeywordColour(0, 0, 0);
-const QColor NumberColour(221, 0, 0);
-const QColor HexFloatColour(183, 0, 183);
-const QColor StringColour(0, 0, 160);
 
 bool hasLocalFiles(const QMimeData* mime)
 {
@@ -33,10 +27,7 @@ bool hasLocalFiles(const QMimeData* mime)
 
 QFont SlotEditor::editorFont()
 {
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPointSize(10); // 13 pixels at 96 dots per inch; QScintilla takes point sizes
-    return font;
+    return ColourScheme::fontOf(ColourScheme::lookOf({}, 0));
 }
 
 SlotEditor::SlotEditor(QWidget* parent)
@@ -76,7 +67,7 @@ void SlotEditor::applySettings()
 {
     setUtf8(true);
     setFont(editorFont());
-    setPaper(Qt::white);
+    setPaper(QColor(ColourScheme::Paper));
     setHighlighter(Highlighter::Pascal);
 
     // Gutter with line numbers; its font and colour come with the
@@ -103,6 +94,7 @@ void SlotEditor::applySettings()
     removeKeyBinding(QKeyCombination(Qt::SHIFT, Qt::Key_Return).toCombined());
     removeKeyBinding(QKeyCombination(Qt::SHIFT, Qt::Key_Enter).toCombined());
     removeKeyBinding(Qt::Key_F1);
+
 }
 
 void SlotEditor::removeKeyBinding(int key)
@@ -158,39 +150,25 @@ void SlotEditor::dropEvent(QDropEvent* event)
 
 QsciLexer* SlotEditor::makeLexer(Highlighter highlighter)
 {
-    const QFont font = editorFont();
-    if (highlighter == Highlighter::Pascal) {
-        auto* lexer = new QsciLexerPascal(this);
-        lexer->setDefaultFont(font);
-        lexer->setFont(font);
-        lexer->setDefaultPaper(Qt::white);
-        lexer->setPaper(Qt::white);
-        for (int style : {QsciLexerPascal::Comment, QsciLexerPascal::CommentParenthesis, QsciLexerPascal::CommentLine})
-            lexer->setColor(CommentColour, style);
-        for (int style : {QsciLexerPascal::PreProcessor, QsciLexerPascal::PreProcessorParenthesis})
-            lexer->setColor(DirectiveColour, style);
-        lexer->setColor(KeywordColour, QsciLexerPascal::Keyword);
-        lexer->setColor(NumberColour, QsciLexerPascal::Number);
-        lexer->setColor(HexFloatColour, QsciLexerPascal::HexNumber);
-        for (int style : {QsciLexerPascal::SingleQuotedString, QsciLexerPascal::Character, QsciLexerPascal::UnclosedString})
-            lexer->setColor(StringColour, style);
-        lexer->setColor(AssemblerColour, QsciLexerPascal::Asm);
-        return lexer;
-    }
+    if (highlighter == Highlighter::Pascal)
+        return new PascalLexer(this); // its looks come from the scheme itself
+
     auto* lexer = new QsciLexerCPP(this);
-    lexer->setDefaultFont(font);
-    lexer->setFont(font);
-    lexer->setDefaultPaper(Qt::white);
-    lexer->setPaper(Qt::white);
-    for (int style : {QsciLexerCPP::Comment, QsciLexerCPP::CommentLine, QsciLexerCPP::CommentDoc,
-                      QsciLexerCPP::CommentLineDoc, QsciLexerCPP::CommentDocKeyword})
-        lexer->setColor(CommentColour, style);
-    lexer->setColor(DirectiveColour, QsciLexerCPP::PreProcessor);
-    lexer->setColor(KeywordColour, QsciLexerCPP::Keyword);
-    lexer->setColor(NumberColour, QsciLexerCPP::Number);
-    for (int style : {QsciLexerCPP::DoubleQuotedString, QsciLexerCPP::SingleQuotedString,
-                      QsciLexerCPP::UnclosedString, QsciLexerCPP::RawString, QsciLexerCPP::VerbatimString})
-        lexer->setColor(StringColour, style);
+    const StyleLook plain = ColourScheme::lookOf({}, QsciLexerCPP::Default);
+    lexer->setDefaultFont(ColourScheme::fontOf(plain));
+    lexer->setDefaultColor(QColor(plain.foreground));
+    lexer->setDefaultPaper(QColor(ColourScheme::Paper));
+    // Every style plain first (the lexer's own defaults differ), then the
+    // scheme's looks.
+    lexer->setFont(ColourScheme::fontOf(plain));
+    lexer->setColor(QColor(plain.foreground));
+    lexer->setPaper(QColor(ColourScheme::Paper));
+    for (const StyleLook& look : ColourScheme::CSyntaxLooks) {
+        for (int style : {look.style, look.style + ColourScheme::CSyntaxInactiveOffset}) {
+            lexer->setColor(QColor(look.foreground), style);
+            lexer->setFont(ColourScheme::fontOf(look), style);
+        }
+    }
     return lexer;
 }
 
@@ -312,3 +290,5 @@ void SlotEditor::trimTrailingBlanksOfLine(int line)
     SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(0), "");
     m_trimming = false;
 }
+
+#include "moc_SlotEditor.cpp"
