@@ -10,8 +10,12 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 namespace {
 
@@ -95,6 +99,7 @@ void SlotEditor::applySettings()
     removeKeyBinding(QKeyCombination(Qt::SHIFT, Qt::Key_Enter).toCombined());
     removeKeyBinding(Qt::Key_F1);
 
+    setUpScrollHint();
 }
 
 void SlotEditor::removeKeyBinding(int key)
@@ -289,6 +294,106 @@ void SlotEditor::trimTrailingBlanksOfLine(int line)
     SendScintilla(SCI_SETTARGETRANGE, trimmed, end);
     SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(0), "");
     m_trimming = false;
+}
+
+void SlotEditor::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::NoModifier && smartTab()) {
+        event->accept();
+        return;
+    }
+    QsciScintilla::keyPressEvent(event);
+}
+
+bool SlotEditor::smartTab()
+{
+    if (isReadOnly() || SendScintilla(SCI_GETSELECTIONS) != 1 || !SendScintilla(SCI_GETSELECTIONEMPTY))
+        return false;
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const long virtualSpace = SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0);
+    const long column = SendScintilla(SCI_GETCOLUMN, caret) + virtualSpace;
+    const int line = int(SendScintilla(SCI_LINEFROMPOSITION, caret));
+    for (int above = line - 1; above >= 0; --above) {
+        const long target = nextWordStartColumn(above, column);
+        if (target < 0)
+            continue;
+        // Blanks fill the virtual space the caret may stand in, then reach
+        // the target column.
+        const QByteArray blanks(virtualSpace + target - column, ' ');
+        SendScintilla(SCI_INSERTTEXT, caret, blanks.constData());
+        SendScintilla(SCI_GOTOPOS, caret + long(blanks.size()));
+        return true;
+    }
+    return false;
+}
+
+long SlotEditor::nextWordStartColumn(int line, long column)
+{
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, line);
+    const auto* text = reinterpret_cast<const unsigned char*>(SendScintilla(SCI_GETRANGEPOINTER, start, end - start));
+    if (!text)
+        return -1;
+    const long tabWidth = std::max(1L, SendScintilla(SCI_GETTABWIDTH));
+    long at = 0;
+    bool afterBlank = true;
+    for (long i = 0; i < end - start; ++i) {
+        const unsigned char c = text[i];
+        if ((c & 0xC0) == 0x80)
+            continue; // inside a multi-byte character, counted at its first byte
+        const bool blank = c == ' ' || c == '\t';
+        if (!blank && afterBlank && at > column)
+            return at;
+        afterBlank = blank;
+        at = c == '\t' ? (at / tabWidth + 1) * tabWidth : at + 1;
+    }
+    return -1;
+}
+
+void SlotEditor::setUpScrollHint()
+{
+    m_scrollHint = new QLabel(this, Qt::ToolTip);
+    m_scrollHint->setObjectName(QStringLiteral("scrollHint"));
+    m_scrollHint->setForegroundRole(QPalette::ToolTipText);
+    m_scrollHint->setBackgroundRole(QPalette::ToolTipBase);
+    m_scrollHint->setAutoFillBackground(true);
+    m_scrollHint->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_scrollHint->setMargin(2);
+    m_scrollHint->hide();
+
+    QScrollBar* bar = verticalScrollBar();
+    connect(bar, &QScrollBar::sliderPressed, this, &SlotEditor::showScrollHint);
+    // The editor scrolls on the same signal, connected first, so the first
+    // visible line is already the new one here.
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar] {
+        if (bar->isSliderDown())
+            showScrollHint();
+    });
+    connect(bar, &QScrollBar::sliderReleased, m_scrollHint, &QWidget::hide);
+}
+
+void SlotEditor::showScrollHint()
+{
+    const long firstLine = SendScintilla(SCI_DOCLINEFROMVISIBLE, SendScintilla(SCI_GETFIRSTVISIBLELINE));
+    m_scrollHint->setText(QString::number(firstLine + 1));
+    m_scrollHint->adjustSize();
+
+    // Left of the scroll bar, level with the middle of its slider.
+    QScrollBar* bar = verticalScrollBar();
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.upsideDown = bar->invertedAppearance();
+    const QRect slider = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    const QPoint anchor = bar->mapToGlobal(QPoint(0, slider.center().y()));
+    m_scrollHint->move(anchor.x() - m_scrollHint->width() - 4, anchor.y() - m_scrollHint->height() / 2);
+    m_scrollHint->show();
 }
 
 #include "moc_SlotEditor.cpp"
