@@ -36,6 +36,9 @@ inline constexpr QRgb Number = qRgb(221, 0, 0);
 inline constexpr QRgb HexOrFloatNumber = qRgb(183, 0, 183);
 inline constexpr QRgb String = qRgb(0, 0, 160);
 
+// Every style without a row of its own, and the editor's default style.
+inline constexpr StyleLook Plain{0, PlainText, false, false};
+
 // The Pascal highlighter's styles (PascalTokenizer::Style).
 inline constexpr StyleLook PascalLooks[] = {
     {PascalTokenizer::CommentBrace, Comment, false, false},

@@ -10,7 +10,7 @@
 PascalLexer::PascalLexer(QObject* parent)
     : QsciLexerCustom(parent)
 {
-    const StyleLook plain = ColourScheme::lookOf({}, PascalTokenizer::Default);
+    const StyleLook& plain = ColourScheme::Plain;
     setDefaultFont(ColourScheme::fontOf(plain));
     setDefaultColor(QColor(plain.foreground));
     setDefaultPaper(QColor(ColourScheme::Paper));

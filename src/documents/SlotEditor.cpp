@@ -31,7 +31,7 @@ bool hasLocalFiles(const QMimeData* mime)
 
 QFont SlotEditor::editorFont()
 {
-    return ColourScheme::fontOf(ColourScheme::lookOf({}, 0));
+    return ColourScheme::fontOf(ColourScheme::Plain);
 }
 
 SlotEditor::SlotEditor(QWidget* parent)
@@ -159,7 +159,7 @@ QsciLexer* SlotEditor::makeLexer(Highlighter highlighter)
         return new PascalLexer(this); // its looks come from the scheme itself
 
     auto* lexer = new QsciLexerCPP(this);
-    const StyleLook plain = ColourScheme::lookOf({}, QsciLexerCPP::Default);
+    const StyleLook& plain = ColourScheme::Plain;
     lexer->setDefaultFont(ColourScheme::fontOf(plain));
     lexer->setDefaultColor(QColor(plain.foreground));
     lexer->setDefaultPaper(QColor(ColourScheme::Paper));
