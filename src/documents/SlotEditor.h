@@ -11,6 +11,7 @@
 #include <QList>
 #include <QUrl>
 
+class QLabel;
 class QsciLexer;
 
 class SlotEditor : public QsciScintilla {
@@ -64,6 +65,7 @@ signals:
     void filesDropped(const QList<QUrl>& urls);
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -79,6 +81,21 @@ private:
     // The end of `line`'s text without its trailing blanks and tabs.
     long endWithoutTrailingBlanks(int line) const;
     QsciLexer* makeLexer(Highlighter highlighter);
+
+    // Smart tabs: Tab with no selection moves the caret, inserting blanks,
+    // under the next word start of the nearest line above that has one
+    // beyond the caret's column; false when no line has one (the usual tab).
+    bool smartTab();
+    // The column of the first word start (a non-blank after a blank or at
+    // the line's start) of `line` beyond `column`, or -1. Columns count
+    // characters with tabs expanded, as the editor's own columns do.
+    long nextWordStartColumn(int line, long column);
+
+    // The hint next to the vertical scroll bar's slider that shows the first
+    // visible line's number while the slider is dragged.
+    void setUpScrollHint();
+    void showScrollHint();
+    QLabel* m_scrollHint = nullptr;
 
     bool m_documentModified = false;
     bool m_loading = false;
