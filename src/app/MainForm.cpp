@@ -1,6 +1,9 @@
-// Quillforge's application shell: the main window, its shared state, the
-// status display and the results pane. Subsystem handlers live in their
-// controllers (documents/, compile/, i18n/, search/, output/).
+// Application shell (src/app): start-up and shutdown, the main window with
+// the state the program shares, its status display and results pane, the
+// command set, the splash and About window, and the help commands. The
+// handlers of every subsystem live in that subsystem's controller
+// (documents/, compile/, i18n/, search/, output/); this file builds the
+// window and wires the commands to them.
 #include "app/MainForm.h"
 
 #include "app/HelpCommands.h"
@@ -9,13 +12,12 @@
 #include "app/OutputBuffer.h"
 #include "app/Splash.h"
 #include "compile/CompileController.h"
+#include "documents/DocumentSlots.h"
 #include "documents/FileCommands.h"
 #include "documents/RecentFiles.h"
-#include "i18n/ApplyLanguage.h"
 #include "i18n/Hints.h"
 #include "i18n/LanguageController.h"
 #include "i18n/TextTable.h"
-#include "platform/IniFile.h"
 #include "platform/Paths.h"
 
 #include <QActionEvent>
@@ -110,11 +112,13 @@ void CommandButton::actionEvent(QActionEvent* event)
         setToolTip(Hints::plainToolTip(Hints::shortHint(hint.toString())));
 }
 
+
 TMainForm::TMainForm(const QString& programDir, Prompts& prompts, const QStringList& arguments, QWidget* parent)
     : QMainWindow(parent)
     , m_programDir(programDir)
     , m_prompts(prompts)
     , m_arguments(arguments)
+    , m_settings(SettingsFile::locate(programDir))
     , m_textTable(std::make_unique<TextTable>())
 {
     setObjectName(QStringLiteral("MainForm"));
@@ -126,16 +130,21 @@ TMainForm::TMainForm(const QString& programDir, Prompts& prompts, const QStringL
     m_client->setObjectName(QStringLiteral("ClientArea"));
     setCentralWidget(m_client);
 
-    buildActions();
-    buildMenus();
+    buildCommands();
     buildToolBar(m_client);
-    buildEditors(m_client);
+    buildSlotTabs(m_client);
+    m_slots = std::make_unique<DocumentSlots>(m_client);
+    buildEditors();
     buildResultsPane(m_client);
     buildStatusBar(m_client);
     m_client->installEventFilter(this);
 
-    m_fileCommands = std::make_unique<FileCommands>(*this);
-    m_recentFiles = std::make_unique<RecentFiles>(*this);
+    m_recentFiles = std::make_unique<RecentFiles>(
+        m_settings, *m_slots, m_prompts, *m_textTable, *fileMenu(),
+        RecentFiles::LanguageHooks{[this] { return m_languageFile; },
+                                   [this](const QString& name) { setLanguageFile(name); }});
+    m_fileCommands = std::make_unique<FileCommands>(*m_slots, *this, *m_recentFiles, m_prompts, *m_textTable,
+                                                    [this] { show(); });
 
     resize(DesignClientWidth, DesignClientHeight + menuBar()->sizeHint().height());
     layoutClient();
@@ -143,15 +152,12 @@ TMainForm::TMainForm(const QString& programDir, Prompts& prompts, const QStringL
     FormCreate();
     // The compile commands and the options dialog come after the window's
     // creation: the dialog takes its texts from the TextTable just filled.
-    m_compileController = std::make_unique<CompileController>(*this);
+    m_compileController = std::make_unique<CompileController>(*m_slots, *this, m_prompts, *m_textTable, m_settings,
+                                                              m_programDir, this);
+    wireCommands();
 }
 
 TMainForm::~TMainForm() = default;
-
-QString TMainForm::settingsFile() const
-{
-    return RecentFiles::settingsPath(m_programDir);
-}
 
 void TMainForm::FormCreate()
 {
@@ -159,11 +165,8 @@ void TMainForm::FormCreate()
     setAcceptDrops(true);
     // 2. ProgramDir was given by the creator.
     // 3. Slot 0 is active.
-    m_currentSlot = 0;
-    m_currentFileName.clear();
+    m_slots->makeSlotCurrent(0);
     m_tabfichiers->setCurrentIndex(0);
-    for (int slot = 0; slot < SlotCount; ++slot)
-        m_editors[slot]->setVisible(slot == 0);
     // 4. The pane is designed expanded and collapsed here.
     m_pagecontrol1->setProperty("Tag", 1);
     HideResultsPane();
@@ -181,11 +184,12 @@ void TMainForm::setUpLanguage()
     hooks.setLanguageFile = [this](const QString& name) { setLanguageFile(name); };
     hooks.refreshStatus = [this] { RefreshStatus(); };
     hooks.applyOptionsDialogTexts = [this] {
-        if (m_optionsDialogRefresh)
-            m_optionsDialogRefresh();
+        if (m_compileController)
+            m_compileController->applyLanguage();
     };
-    m_languageController = std::make_unique<LanguageController>(this, *m_textTable, m_programDir, hooks);
-    m_languageController->buildLanguageMenu(m_mnuLangue);
+    m_languageController
+        = std::make_unique<LanguageController>(this, WindowTexts, *m_textTable, m_programDir, hooks);
+    m_languageController->buildLanguageMenu(languageMenu());
     m_languageController->applyLanguage();
 }
 
@@ -201,61 +205,9 @@ void TMainForm::openCommandLineFile(int delayMs)
 }
 
 // ---------------------------------------------------------------------------
-// Building the window
+// Building the window from the command table
 
-QAction* TMainForm::makeAction(const char* name, const QString& caption, const QString& hint, int icon,
-                               const QKeySequence& shortcut)
-{
-    auto* action = new QAction(caption, this);
-    action->setObjectName(QLatin1String(name));
-    if (!hint.isEmpty())
-        Hints::setActionHint(action, hint);
-    if (icon >= 0)
-        action->setIcon(Icons::toolbarIcon(icon));
-    if (!shortcut.isEmpty())
-        action->setShortcut(shortcut);
-    addAction(action); // shortcuts work also while the menu bar is hidden
-    return action;
-}
-
-QAction* TMainForm::action(const char* objectName) const
-{
-    return findChild<QAction*>(QLatin1String(objectName));
-}
-
-void TMainForm::buildActions()
-{
-    // Captions and hints that the language file replaces are set by
-    // ApplyLanguage at creation; only the fixed ones are given here.
-    makeAction("actnew", QStringLiteral("Nouveau"), QStringLiteral("Nouveau document vierge (ctrl+N)"), 5);
-    makeAction("actFileOpen", {}, {}, 4, QKeySequence(Qt::CTRL | Qt::Key_O));
-    makeAction("actFileClose", {}, {}, 17);
-    makeAction("actFileSave", {}, {}, 2, QKeySequence(Qt::CTRL | Qt::Key_S))->setEnabled(false);
-    makeAction("ActFileSaveAs", {}, {}, 16);
-    makeAction("actfilesaveall", {}, {}, 18, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S))->setEnabled(false);
-    makeAction("EditUndo1", {}, {}, 10, QKeySequence(Qt::CTRL | Qt::Key_Z));
-    makeAction("EditRedo1", {}, {}, 11, QKeySequence(Qt::CTRL | Qt::Key_Y));
-    makeAction("EditCut1", {}, {}, 0, QKeySequence(Qt::CTRL | Qt::Key_X));
-    makeAction("EditCopy1", {}, {}, 1, QKeySequence(Qt::CTRL | Qt::Key_C));
-    makeAction("EditPaste1", {}, {}, 3, QKeySequence(Qt::CTRL | Qt::Key_V));
-    makeAction("actSearch", {}, {}, 6, QKeySequence(Qt::CTRL | Qt::Key_F));
-    makeAction("actSearchNext", {}, {}, 7, QKeySequence(Qt::Key_F3))->setEnabled(false);
-    makeAction("actSearchPrev", {}, {}, 8, QKeySequence(Qt::CTRL | Qt::Key_F3))->setEnabled(false);
-    makeAction("actSearchReplace", {}, {}, 9, QKeySequence(Qt::CTRL | Qt::Key_R));
-
-    // The editors handle their own undo, redo and clipboard keys; the
-    // actions serve the menu, the toolbar and the other text controls.
-    for (const char* name : {"EditUndo1", "EditRedo1", "EditCut1", "EditCopy1", "EditPaste1"})
-        action(name)->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-
-    connect(action("EditUndo1"), &QAction::triggered, this, [this] { runStandardEditAction("undo"); });
-    connect(action("EditRedo1"), &QAction::triggered, this, &TMainForm::EditRedo1Execute);
-    connect(action("EditCut1"), &QAction::triggered, this, [this] { runStandardEditAction("cut"); });
-    connect(action("EditCopy1"), &QAction::triggered, this, [this] { runStandardEditAction("copy"); });
-    connect(action("EditPaste1"), &QAction::triggered, this, [this] { runStandardEditAction("paste"); });
-}
-
-void TMainForm::buildMenus()
+void TMainForm::buildCommands()
 {
     QMenuBar* bar = menuBar();
     QFont menuFont(QStringLiteral("Tahoma"));
@@ -263,99 +215,52 @@ void TMainForm::buildMenus()
     menuFont.setPointSize(8);
     bar->setFont(menuFont);
 
-    auto menu = [&](QMenu* parent, const char* name, const QString& title = {}) {
-        QMenu* m = parent ? parent->addMenu(title) : bar->addMenu(title);
-        m->setObjectName(QLatin1String(name));
-        m->menuAction()->setObjectName(QLatin1String(name) + QLatin1String("Item"));
-        m->setFont(menuFont);
-        m->setToolTipsVisible(true);
-        return m;
-    };
-    auto item = [&](QMenu* parent, const char* name, const QString& caption, const QKeySequence& shortcut = {},
-                    int icon = -1) {
-        QAction* a = makeAction(name, caption, {}, icon, shortcut);
-        parent->addAction(a);
-        return a;
-    };
-    auto separator = [&](QMenu* parent, const char* name) {
-        QAction* a = parent->addSeparator();
-        a->setObjectName(QLatin1String(name));
-        return a;
-    };
+    auto menuNamed = [this](const char* name) { return findChild<QMenu*>(QLatin1String(name)); };
+    for (const Command& row : CommandTable) {
+        const QString name = QLatin1String(row.objectName);
+        QMenu* parentMenu = row.menu ? menuNamed(row.menu) : nullptr;
+        switch (row.kind) {
+        case CommandKind::Menu: {
+            QMenu* m = parentMenu ? parentMenu->addMenu(QString()) : bar->addMenu(QString());
+            m->setObjectName(name);
+            m->menuAction()->setObjectName(name + QLatin1String("Item"));
+            m->setFont(menuFont);
+            m->setToolTipsVisible(true);
+            break;
+        }
+        case CommandKind::Separator:
+            parentMenu->addSeparator()->setObjectName(name);
+            parentMenu->actions().last()->setVisible(row.visible);
+            break;
+        case CommandKind::Action:
+        case CommandKind::MenuItem: {
+            // Captions and hints that the language file replaces are set by
+            // ApplyLanguage at creation; only the fixed ones are given here.
+            auto* a = new QAction(row.designCaption ? QString::fromUtf16(row.designCaption) : QString(), this);
+            a->setObjectName(name);
+            if (row.designHint)
+                Hints::setActionHint(a, QString::fromUtf16(row.designHint));
+            if (row.icon >= 0)
+                a->setIcon(Icons::toolbarIcon(row.icon));
+            if (row.shortcut != QKeyCombination())
+                a->setShortcut(QKeySequence(row.shortcut));
+            a->setEnabled(row.enabled);
+            a->setVisible(row.visible);
+            addAction(a); // shortcuts work also while the menu bar is hidden
+            if (parentMenu)
+                parentMenu->addAction(a);
+            break;
+        }
+        case CommandKind::ToolButton:
+        case CommandKind::ToolSeparator:
+            break;
+        }
+    }
 
-    // File menu: the recent-file code addresses items 11 to 21 by position.
-    m_fichier1 = menu(nullptr, "Fichier1");
-    QMenu* nouveau = menu(m_fichier1, "Nouveau1");
-    QAction* sourceVide = item(nouveau, "SourceVide1", {}, {}, 5);
-    Hints::setActionHint(sourceVide, QStringLiteral("Nouveau document vierge (ctrl+N)"));
-    for (const char* name : {"actFileOpen", "actFileClose", "actFileSave", "ActFileSaveAs", "actfilesaveall"})
-        m_fichier1->addAction(action(name));
-    separator(m_fichier1, "N1");
-    item(m_fichier1, "mnuprint", {}, QKeySequence(Qt::CTRL | Qt::Key_P));
-    QMenu* exportMenu = menu(m_fichier1, "Export1");
-    item(exportMenu, "mnuhtml", {});
-    item(exportMenu, "mnuRtf", {});
-    item(exportMenu, "mnuTex", {});
-    separator(m_fichier1, "N2");
-    QAction* quit = item(m_fichier1, "Quitter1", {}, QKeySequence(Qt::CTRL | Qt::Key_Q));
-    connect(quit, &QAction::triggered, this, &TMainForm::Quitter1Click);
-    separator(m_fichier1, "N4")->setVisible(false);
-    item(m_fichier1, "r0", {})->setVisible(false);
-    for (int n = 1; n <= 9; ++n)
-        item(m_fichier1, qPrintable(QStringLiteral("r%1").arg(n)), {})->setVisible(false);
-
-    QMenu* edition = menu(nullptr, "edition1");
-    edition->addAction(action("EditUndo1"));
-    edition->addAction(action("EditRedo1"));
-    separator(edition, "N3");
-    edition->addAction(action("EditCut1"));
-    edition->addAction(action("EditCopy1"));
-    edition->addAction(action("EditPaste1"));
-
-    QMenu* chercher = menu(nullptr, "Chercher1");
-    for (const char* name : {"actSearch", "actSearchNext", "actSearchPrev", "actSearchReplace"})
-        chercher->addAction(action(name));
-
-    QMenu* outils = menu(nullptr, "outils1");
-    m_compiler1 = item(outils, "Compiler1", {}, QKeySequence(Qt::CTRL | Qt::Key_F9), 12);
-    m_compiler1->setEnabled(false);
-    m_compileretlancer1 = item(outils, "Compileretlancer1", {}, QKeySequence(Qt::Key_F9), 13);
-    m_compileretlancer1->setEnabled(false);
-
-    QMenu* options = menu(nullptr, "MnuOptions");
-    item(options, "Optionsdecompilation1", {});
-
-    m_mnuLangue = menu(nullptr, "MnuLangue");
-
-    QMenu* inserer = menu(nullptr, "MnuIns");
-    item(inserer, "mnulice", {});
-
-    QMenu* aide = menu(nullptr, "aide1");
-    connect(item(aide, "APropos1", {}), &QAction::triggered, this, [this] {
-        if (m_about)
-            m_about->APropos1Click();
-    });
-    connect(item(aide, "aidewin321", {}, QKeySequence(Qt::Key_F1)), &QAction::triggered, this,
-            [this] { HelpCommands::aidewin321Click(m_programDir, m_prompts); });
-    connect(item(aide, "Aidefpc1", QStringLiteral("Aide fpc"), QKeySequence(Qt::Key_F2)), &QAction::triggered, this,
-            [this] {
-                if (m_htmlform)
-                    HelpCommands::Aidefpc1Click(*m_htmlform, m_programDir, m_prompts);
-            });
-}
-
-CommandButton* TMainForm::addToolButton(const char* name, QAction* boundAction)
-{
-    auto* button = new CommandButton(m_tbMain);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setIconSize(QSize(16, 16));
-    button->setFixedSize(23, 22);
-    if (boundAction)
-        button->setDefaultAction(boundAction);
-    m_tbMain->addWidget(button);
-    return button;
+    // The editors handle their own undo, redo and clipboard keys; the
+    // actions serve the menu, the toolbar and the other text controls.
+    for (CommandId id : {CommandId::Undo, CommandId::Redo, CommandId::Cut, CommandId::Copy, CommandId::Paste})
+        command(id)->setShortcutContext(Qt::WidgetWithChildrenShortcut);
 }
 
 void TMainForm::buildToolBar(QWidget* client)
@@ -369,39 +274,36 @@ void TMainForm::buildToolBar(QWidget* client)
     m_tbMain->layout()->setSpacing(0);
     m_tbMain->layout()->setContentsMargins(2, 0, 0, 0);
 
-    auto divider = [this](const char* name) { m_tbMain->addSeparator()->setObjectName(QLatin1String(name)); };
-    addToolButton("tbtnnew", action("actnew"));
-    addToolButton("tbtnFileOpen", action("actFileOpen"));
-    addToolButton("tbtnsave", action("actFileSave"));
-    addToolButton("tbtnsaveall", action("actfilesaveall"));
-    addToolButton("tbtnclose", action("actFileClose"));
-    divider("tbtnSep1");
-    addToolButton("tbtncut", action("EditCut1"));
-    addToolButton("tbtncopy", action("EditCopy1"));
-    addToolButton("tbtnpaste", action("EditPaste1"));
-    divider("tbtnSep2");
-    addToolButton("tbtnundo", action("EditUndo1"));
-    addToolButton("tbtnredo", action("EditRedo1"));
-    divider("tbtnSep3");
-    addToolButton("tbtnSearch", action("actSearch"));
-    addToolButton("tbtnsearchnext", action("actSearchNext"));
-    addToolButton("tbtnsearchprevious", action("actSearchPrev"));
-    addToolButton("tbtnreplace", action("actSearchReplace"));
-    divider("tbtnSep4");
-    m_tbtcompile = addToolButton("tbtcompile", nullptr);
-    m_tbtcompile->setIcon(Icons::toolbarIcon(12));
-    m_tbtcompile->setEnabled(false);
-    m_tbtcompandrun = addToolButton("tbtcompandrun", nullptr);
-    m_tbtcompandrun->setIcon(Icons::toolbarIcon(13));
-    m_tbtcompandrun->setEnabled(false);
-    divider("ToolButton2");
-    m_tbtntabup = addToolButton("Tbtntabup", nullptr);
-    m_tbtntabup->setIcon(Icons::toolbarIcon(14));
-    m_tbtntabdown = addToolButton("Tbtntabdown", nullptr);
-    m_tbtntabdown->setIcon(Icons::toolbarIcon(15));
-    connect(m_tbtntabup, &QToolButton::clicked, this, &TMainForm::TbtntabupClick);
-    connect(m_tbtntabdown, &QToolButton::clicked, this, &TMainForm::TbtntabdownClick);
+    std::vector<const Command*> onToolbar;
+    for (const Command& row : CommandTable)
+        if (row.toolbarPosition >= 0)
+            onToolbar.push_back(&row);
+    std::sort(onToolbar.begin(), onToolbar.end(),
+              [](const Command* a, const Command* b) { return a->toolbarPosition < b->toolbarPosition; });
+    for (const Command* row : onToolbar) {
+        if (row->kind == CommandKind::ToolSeparator) {
+            m_tbMain->addSeparator()->setObjectName(QLatin1String(row->objectName));
+            continue;
+        }
+        const bool ownButton = row->kind == CommandKind::ToolButton;
+        auto* button = new CommandButton(m_tbMain);
+        button->setObjectName(QLatin1String(ownButton ? row->objectName : row->toolButton));
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setIconSize(QSize(16, 16));
+        button->setFixedSize(23, 22);
+        if (ownButton) {
+            button->setIcon(Icons::toolbarIcon(row->icon));
+            button->setEnabled(row->enabled);
+        } else {
+            button->setDefaultAction(action(row->objectName));
+        }
+        m_tbMain->addWidget(button);
+    }
+}
 
+void TMainForm::buildSlotTabs(QWidget* client)
+{
     m_tabfichiers = new QTabBar(client);
     m_tabfichiers->setObjectName(QStringLiteral("Tabfichiers"));
     m_tabfichiers->setDrawBase(false);
@@ -417,31 +319,37 @@ void TMainForm::buildToolBar(QWidget* client)
         m_tabfichiers->addTab(QStringLiteral("edit%1").arg(slot));
     connect(m_tabfichiers, &QTabBar::tabBarClicked, this, [this](int index) {
         // A click on the current tab changes nothing, as with the change event.
-        if (index >= 0 && index != m_currentSlot) {
+        if (index >= 0 && index != m_slots->shownSlot()) {
+            m_selectingSlotInCode = true;
             m_tabfichiers->setCurrentIndex(index);
+            m_selectingSlotInCode = false;
             TabfichiersChange();
         }
     });
     connect(m_tabfichiers, &QTabBar::currentChanged, this, [this](int index) {
         // Keyboard selection of a tab.
-        if (index >= 0 && index != m_currentSlot && !m_selectingSlotInCode)
+        if (index >= 0 && index != m_slots->shownSlot() && !m_selectingSlotInCode)
             TabfichiersChange();
     });
 }
 
-void TMainForm::buildEditors(QWidget* client)
+void TMainForm::buildEditors()
 {
     for (int slot = 0; slot < SlotCount; ++slot) {
-        auto* editor = new SlotEditor(client);
-        editor->setObjectName(QStringLiteral("SynEdit%1").arg(slot));
-        editor->setVisible(slot == 0);
-        connect(editor, &SlotEditor::userChanged, this, &TMainForm::SynEdit0Change);
-        connect(editor, &SlotEditor::clicked, this, &TMainForm::SynEdit0Click);
-        connect(editor, &SlotEditor::keyReleased, this, &TMainForm::SynEdit0KeyUp);
-        connect(editor, &SlotEditor::filesDropped, this, &TMainForm::handleDroppedUrls);
-        connect(editor, &QsciScintilla::selectionChanged, this, &TMainForm::EditRedo1Update);
-        m_editors[slot] = editor;
+        SlotEditor* slotEditor = m_slots->editor(slot);
+        connect(slotEditor, &SlotEditor::userChanged, this, &TMainForm::SynEdit0Change);
+        connect(slotEditor, &SlotEditor::clicked, this, &TMainForm::SynEdit0Click);
+        connect(slotEditor, &SlotEditor::keyReleased, this, &TMainForm::SynEdit0KeyUp);
+        connect(slotEditor, &SlotEditor::filesDropped, this, &TMainForm::handleDroppedUrls);
+        connect(slotEditor, &QsciScintilla::selectionChanged, this, &TMainForm::EditRedo1Update);
     }
+    connect(m_slots.get(), &DocumentSlots::statusRefreshNeeded, this, &TMainForm::RefreshStatus);
+    connect(m_slots.get(), &DocumentSlots::commandStatesChanged, this, &TMainForm::showCommandStates);
+    connect(m_slots.get(), &DocumentSlots::shownSlotChanged, this, [this](int slot) {
+        m_selectingSlotInCode = true;
+        m_tabfichiers->setCurrentIndex(slot);
+        m_selectingSlotInCode = false;
+    });
 }
 
 void TMainForm::buildResultsPane(QWidget* client)
@@ -454,38 +362,36 @@ void TMainForm::buildResultsPane(QWidget* client)
     m_pagecontrol1->setIconSize(QSize(16, 16));
     m_pagecontrol1->tabBar()->setAttribute(Qt::WA_Hover);
 
-    m_tabcompiler = new QWidget;
-    m_tabcompiler->setObjectName(QStringLiteral("tabcompiler"));
+    for (std::size_t i = 0; i < std::size(ResultsPages); ++i) {
+        auto* page = new QWidget;
+        page->setObjectName(QLatin1String(ResultsPages[i].objectName));
+        m_pages[i] = page;
+    }
     // The output buffer lies under the message list, which covers it.
-    m_compoutput = makeResultsText<OutputBuffer>("compoutput", m_tabcompiler, OutputBackground);
-    m_listBox1 = new QListWidget(m_tabcompiler);
+    m_compoutput = makeResultsText<OutputBuffer>("compoutput", compilerTab(), OutputBackground);
+    m_listBox1 = new QListWidget(compilerTab());
     m_listBox1->setObjectName(QStringLiteral("ListBox1"));
     m_listBox1->setUniformItemSizes(true);
     m_listBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     styleResultsWidget(m_listBox1, ResultsBackground);
-    auto* compilerLayout = new QGridLayout(m_tabcompiler);
+    auto* compilerLayout = new QGridLayout(compilerTab());
     compilerLayout->setContentsMargins(0, 0, 0, 0);
     compilerLayout->addWidget(m_compoutput, 0, 0);
     compilerLayout->addWidget(m_listBox1, 0, 0);
     m_listBox1->raise();
 
-    m_resourceTab = new QWidget;
-    m_resourceTab->setObjectName(QStringLiteral("Resource"));
-    m_resmemo = makeResultsText("resmemo", m_resourceTab, ResultsBackground);
-    auto* resourceLayout = new QVBoxLayout(m_resourceTab);
+    m_resmemo = makeResultsText("resmemo", resourceTab(), ResultsBackground);
+    auto* resourceLayout = new QVBoxLayout(resourceTab());
     resourceLayout->setContentsMargins(0, 0, 0, 0);
     resourceLayout->addWidget(m_resmemo);
 
-    m_tabcom = new QWidget;
-    m_tabcom->setObjectName(QStringLiteral("Tabcom"));
-    m_comMemo = makeResultsText("comMemo", m_tabcom, ResultsBackground);
-    auto* commandLayout = new QVBoxLayout(m_tabcom);
+    m_comMemo = makeResultsText("comMemo", commandTab(), ResultsBackground);
+    auto* commandLayout = new QVBoxLayout(commandTab());
     commandLayout->setContentsMargins(0, 0, 0, 0);
     commandLayout->addWidget(m_comMemo);
 
-    m_pagecontrol1->addTab(m_tabcompiler, Icons::toolbarIcon(12), QString());
-    m_pagecontrol1->addTab(m_resourceTab, Icons::toolbarIcon(1), QString());
-    m_pagecontrol1->addTab(m_tabcom, Icons::toolbarIcon(12), QString());
+    for (std::size_t i = 0; i < std::size(ResultsPages); ++i)
+        m_pagecontrol1->addTab(m_pages[i], Icons::toolbarIcon(ResultsPages[i].icon), QString());
 
     // Any press on the pane, its tabs included, expands it.
     m_pagecontrol1->installEventFilter(this);
@@ -504,7 +410,7 @@ void TMainForm::buildStatusBar(QWidget* client)
     m_statusbar->setObjectName(QStringLiteral("Statusbar"));
     m_statusbar->setSizeGripEnabled(false);
     const int widths[] = {80, 60, 0};
-    for (int i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < 3; ++i) {
         auto* panel = new QLabel(m_statusbar);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         panel->setTextFormat(Qt::PlainText);
@@ -522,6 +428,95 @@ void TMainForm::buildStatusBar(QWidget* client)
     }
 }
 
+template <class Receiver, class Slot>
+void TMainForm::onTriggered(CommandId id, Receiver* receiver, Slot slot)
+{
+    if (QAction* a = command(id)) {
+        connect(a, &QAction::triggered, receiver, slot);
+    } else if (QToolButton* button = toolButton(id)) {
+        connect(button, &QToolButton::clicked, receiver, slot);
+    }
+}
+
+void TMainForm::wireCommands()
+{
+    FileCommands* files = m_fileCommands.get();
+    onTriggered(CommandId::New, files, &FileCommands::actnewExecute);
+    onTriggered(CommandId::FileClose, files, &FileCommands::actnewExecute);
+    onTriggered(CommandId::NewEmptySource, files, &FileCommands::actnewExecute);
+    onTriggered(CommandId::FileOpen, files, &FileCommands::actFileOpenExecute);
+    onTriggered(CommandId::FileSave, files, &FileCommands::actFileSaveExecute);
+    onTriggered(CommandId::FileSaveAs, files, &FileCommands::ActFileSaveAsExecute);
+    onTriggered(CommandId::FileSaveAll, files, &FileCommands::actfilesaveallExecute);
+    connect(m_recentFiles.get(), &RecentFiles::openRequested, files, &FileCommands::OpenGivenFile);
+    onTriggered(CommandId::Quit, this, &TMainForm::Quitter1Click);
+
+    onTriggered(CommandId::Undo, this, [this] { runStandardEditAction("undo"); });
+    onTriggered(CommandId::Redo, this, &TMainForm::EditRedo1Execute);
+    onTriggered(CommandId::Cut, this, [this] { runStandardEditAction("cut"); });
+    onTriggered(CommandId::Copy, this, [this] { runStandardEditAction("copy"); });
+    onTriggered(CommandId::Paste, this, [this] { runStandardEditAction("paste"); });
+
+    CompileController* compile = m_compileController.get();
+    onTriggered(CommandId::Compile, compile, &CompileController::Compiler1Click);
+    onTriggered(CommandId::CompileAndRun, compile, &CompileController::Compileretlancer1Click);
+    onTriggered(CommandId::CompileButton, compile, &CompileController::tbtcompileClick);
+    onTriggered(CommandId::CompileAndRunButton, compile, &CompileController::tbtcompandrunClick);
+    onTriggered(CommandId::CompilerOptions, compile, &CompileController::Optionsdecompilation1Click);
+    connect(m_listBox1, &QListWidget::itemDoubleClicked, compile, &CompileController::ListBox1DblClick);
+    connect(m_listBox1, &QListWidget::activated, compile, &CompileController::ListBox1DblClick);
+
+    onTriggered(CommandId::ShowResults, this, &TMainForm::TbtntabupClick);
+    onTriggered(CommandId::HideResults, this, &TMainForm::TbtntabdownClick);
+
+    onTriggered(CommandId::About, this, [this] {
+        if (m_about)
+            m_about->APropos1Click();
+    });
+    onTriggered(CommandId::HelpWin32, this, [this] { HelpCommands::aidewin321Click(m_programDir, m_prompts); });
+    onTriggered(CommandId::HelpCompiler, this, [this] {
+        if (m_htmlform)
+            HelpCommands::Aidefpc1Click(*m_htmlform, m_programDir, m_prompts);
+    });
+}
+
+QAction* TMainForm::command(CommandId id) const
+{
+    const Command* row = findCommand(id);
+    if (!row || (row->kind != CommandKind::Action && row->kind != CommandKind::MenuItem))
+        return nullptr;
+    return action(row->objectName);
+}
+
+QMenu* TMainForm::menu(CommandId id) const
+{
+    const Command* row = findCommand(id);
+    return row ? findChild<QMenu*>(QLatin1String(row->objectName)) : nullptr;
+}
+
+QToolButton* TMainForm::toolButton(CommandId id) const
+{
+    const Command* row = findCommand(id);
+    if (!row || row->kind != CommandKind::ToolButton)
+        return nullptr;
+    return findChild<QToolButton*>(QLatin1String(row->objectName));
+}
+
+QAction* TMainForm::action(const char* objectName) const
+{
+    return findChild<QAction*>(QLatin1String(objectName));
+}
+
+QMenu* TMainForm::fileMenu() const
+{
+    return menu(CommandId::FileMenu);
+}
+
+QMenu* TMainForm::languageMenu() const
+{
+    return menu(CommandId::LanguageMenu);
+}
+
 void TMainForm::layoutClient()
 {
     const int width = m_client->width();
@@ -532,8 +527,8 @@ void TMainForm::layoutClient()
     const int tabsWidth = std::min(SlotTabsWidth, std::max(0, width - 4));
     m_tabfichiers->setGeometry(width - (DesignClientWidth - SlotTabsLeft), 8, tabsWidth, 21);
     m_tabfichiers->raise();
-    for (SlotEditor* editor : m_editors)
-        editor->setGeometry(0, EditorTop, width, std::max(0, CH - g.editorHeightFromBottom));
+    for (int slot = 0; slot < SlotCount; ++slot)
+        editor(slot)->setGeometry(0, EditorTop, width, std::max(0, CH - g.editorHeightFromBottom));
     m_pagecontrol1->setGeometry(0, CH - g.paneTopFromBottom, width, g.paneHeight);
     m_btntab->setGeometry(width - (DesignClientWidth - BtnTabLeft), CH - g.btnTopFromBottom, 49, 19);
     m_btntab->raise();
@@ -552,27 +547,41 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 // ---------------------------------------------------------------------------
 // Shared state and status
 
-void TMainForm::setCurrentSlot(int slot)
-{
-    m_currentSlot = std::clamp(slot, 0, SlotCount - 1);
-}
+int TMainForm::CurrentSlot() const { return m_slots->CurrentSlot(); }
+SlotEditor* TMainForm::ActiveEditor() const { return m_slots->ActiveEditor(); }
+SlotEditor* TMainForm::editor(int slot) const { return m_slots->editor(slot); }
+const QString& TMainForm::CurrentFileName() const { return m_slots->CurrentFileName(); }
+QString TMainForm::slotFile(int slot) const { return m_slots->slotFile(slot); }
+const QString& TMainForm::SourceDir() const { return m_compileController->SourceDir(); }
 
 void TMainForm::RefreshStatus()
 {
-    SlotEditor* editor = ActiveEditor();
-    if (editor->isDocumentModified()) {
-        setSaveAllEnabled(true);
+    SlotEditor* active = ActiveEditor();
+    if (active->isDocumentModified())
         m_statusPanels[1]->setText(m_textTable->value("status", "modif"));
-        setSaveEnabled(true);
-    } else {
+    else
         m_statusPanels[1]->clear();
-        setSaveEnabled(false);
-    }
-    m_statusPanels[0]->setText(QStringLiteral("   %1 :  %2").arg(editor->caretLine()).arg(editor->caretColumn()));
-    m_statusPanels[2]->setText(QStringLiteral("  ") + m_currentFileName);
-    setWindowTitle(QStringLiteral("Quillforge IDE  ") + m_currentFileName);
+    m_slots->commandEvent(DocumentEvent::Refresh);
+    m_statusPanels[0]->setText(QStringLiteral("   %1 :  %2").arg(active->caretLine()).arg(active->caretColumn()));
+    m_statusPanels[2]->setText(QStringLiteral("  ") + CurrentFileName());
+    setWindowTitle(QStringLiteral("Quillforge IDE  ") + CurrentFileName());
     EditRedo1Update();
 }
+
+void TMainForm::showCommandStates(const DocumentCommandStates& states)
+{
+    command(CommandId::FileSave)->setEnabled(states.save);
+    command(CommandId::FileSaveAll)->setEnabled(states.saveAll);
+    command(CommandId::Compile)->setEnabled(states.compile);
+    toolButton(CommandId::CompileButton)->setEnabled(states.compile);
+    command(CommandId::CompileAndRun)->setEnabled(states.compileAndRun);
+    toolButton(CommandId::CompileAndRunButton)->setEnabled(states.compileAndRun);
+}
+
+bool TMainForm::isSaveEnabled() const { return command(CommandId::FileSave)->isEnabled(); }
+bool TMainForm::isSaveAllEnabled() const { return command(CommandId::FileSaveAll)->isEnabled(); }
+bool TMainForm::isCompileEnabled() const { return command(CommandId::Compile)->isEnabled(); }
+bool TMainForm::isCompileAndRunEnabled() const { return command(CommandId::CompileAndRun)->isEnabled(); }
 
 bool TMainForm::resultsPaneExpanded() const
 {
@@ -584,8 +593,8 @@ void TMainForm::applyPaneState(bool expanded)
     m_pagecontrol1->setProperty("Tag", expanded ? 1 : 0);
     layoutClient();
     m_btntab->setIcon(QIcon(Icons::picture(expanded ? QStringLiteral("TABDOWN") : QStringLiteral("TABUP"))));
-    m_tbtntabup->setEnabled(!expanded);
-    m_tbtntabdown->setEnabled(expanded);
+    toolButton(CommandId::ShowResults)->setEnabled(!expanded);
+    toolButton(CommandId::HideResults)->setEnabled(expanded);
 }
 
 void TMainForm::HideResultsPane()
@@ -619,6 +628,14 @@ void TMainForm::TbtntabdownClick()
     HideResultsPane();
 }
 
+// ---------------------------------------------------------------------------
+// The results pane's interface
+
+void TMainForm::selectTab(Tab tab)
+{
+    m_pagecontrol1->setCurrentWidget(m_pages[std::size_t(tab)]);
+}
+
 void TMainForm::clearResults()
 {
     m_compoutput->clearBuffer();
@@ -627,32 +644,35 @@ void TMainForm::clearResults()
     m_comMemo->clear();
 }
 
-void TMainForm::setSaveEnabled(bool enabled)
+void TMainForm::setCompilerOutput(const QString& output, const QStringList& messages)
 {
-    action("actFileSave")->setEnabled(enabled);
+    m_compoutput->setBufferText(output);
+    // One insertion, so that a very long output stays quick.
+    m_listBox1->clear();
+    m_listBox1->addItems(messages);
 }
 
-void TMainForm::setSaveAllEnabled(bool enabled)
+void TMainForm::clearMessages()
 {
-    action("actfilesaveall")->setEnabled(enabled);
+    m_compoutput->clearBuffer();
+    m_listBox1->clear();
 }
 
-void TMainForm::setCompileEnabled(bool enabled)
+void TMainForm::setResourceText(const QString& text)
 {
-    m_tbtcompile->setEnabled(enabled);
-    m_compiler1->setEnabled(enabled);
+    m_resmemo->setPlainText(text);
 }
 
-void TMainForm::setCompileAndRunEnabled(bool enabled)
+void TMainForm::setCommandText(const QString& text)
 {
-    m_tbtcompandrun->setEnabled(enabled);
-    m_compileretlancer1->setEnabled(enabled);
+    m_comMemo->setPlainText(text);
 }
 
-bool TMainForm::isSaveEnabled() const { return action("actFileSave")->isEnabled(); }
-bool TMainForm::isSaveAllEnabled() const { return action("actfilesaveall")->isEnabled(); }
-bool TMainForm::isCompileEnabled() const { return m_compiler1->isEnabled(); }
-bool TMainForm::isCompileAndRunEnabled() const { return m_compileretlancer1->isEnabled(); }
+QString TMainForm::selectedMessage() const
+{
+    const QList<QListWidgetItem*> selected = m_listBox1->selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text();
+}
 
 // ---------------------------------------------------------------------------
 // Editor handlers, shared by the five editors; they act on ActiveEditor.
@@ -662,10 +682,8 @@ void TMainForm::SynEdit0Change()
     // Edits only come from the active editor, but the handler acts on
     // ActiveEditor whatever the sender. One refresh, after the mark is set,
     // shows "modifié" at once.
-    setCompileEnabled(true);
-    setCompileAndRunEnabled(true);
     ActiveEditor()->setDocumentModified(true);
-    setSaveAllEnabled(true);
+    m_slots->commandEvent(DocumentEvent::Edit);
     RefreshStatus();
 }
 
@@ -681,8 +699,8 @@ void TMainForm::SynEdit0KeyUp()
 
 void TMainForm::EditRedo1Update()
 {
-    SlotEditor* editor = ActiveEditor();
-    action("EditRedo1")->setEnabled(!editor->isReadOnly() && editor->isRedoAvailable());
+    SlotEditor* active = ActiveEditor();
+    command(CommandId::Redo)->setEnabled(!active->isReadOnly() && active->isRedoAvailable());
 }
 
 void TMainForm::EditRedo1Execute()
@@ -727,22 +745,7 @@ void TMainForm::selectSlot(int slot)
 
 void TMainForm::TabfichiersChange()
 {
-    const int n = m_tabfichiers->currentIndex();
-    for (int slot = 0; slot < SlotCount; ++slot)
-        m_editors[slot]->setVisible(slot == n);
-    m_currentSlot = n;
-    m_currentFileName = m_slotFiles[n];
-    RefreshStatus();
-    if (!m_currentFileName.isEmpty()) {
-        setCompileEnabled(true);
-        setCompileAndRunEnabled(true);
-    }
-    setCompileAndRunEnabled(!IsResourceFile(m_currentFileName));
-    if (m_currentFileName.isEmpty()) {
-        setCompileEnabled(false);
-        setCompileAndRunEnabled(false);
-    }
-    ActiveEditor()->setFocus();
+    m_slots->switchToSlot(m_tabfichiers->currentIndex());
 }
 
 // ---------------------------------------------------------------------------
@@ -818,7 +821,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
 {
     // FormCloseQuery: the options dialog reloads and writes back the stored
     // options first, then the shared quit routine runs.
-    if ((m_beforeCloseQuery && !m_beforeCloseQuery()) || !QuitProgram()) {
+    if (!m_compileController->closeQuery() || !QuitProgram()) {
         event->ignore();
         return;
     }

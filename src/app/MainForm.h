@@ -1,11 +1,17 @@
-// The main window: builds the widgets (menus, toolbar, five editor slots,
-// results pane, status bar), holds the program's shared state and routes
-// each command to the controller of its subsystem. The controllers are owned
-// by this window and receive it by reference.
+// The main window: builds the widgets (menus, actions and toolbar from the
+// command table, the five editor slots through the documents model, the
+// results pane, the status bar), holds the state the program shares, shows
+// the status, and wires each command to the controller of its subsystem.
+// The controllers are owned here and receive only the narrow things they
+// use: the documents model, the prompts, the text table, the settings file
+// and the results pane's interface.
 #pragma once
 
+#include "app/CommandTable.h"
+#include "documents/ResultsPane.h"
 #include "documents/SlotEditor.h"
 #include "platform/Prompts.h"
+#include "platform/SettingsFile.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -13,29 +19,30 @@
 #include <QToolButton>
 
 #include <array>
-#include <functional>
 #include <memory>
 
 class QLabel;
 class QListWidget;
 class QMenu;
 class QPlainTextEdit;
+class QPushButton;
 class QStatusBar;
 class QTabBar;
 class QTabWidget;
 class QToolBar;
-class QPushButton;
+class CommandButton;
+class CompileController;
+class DocumentSlots;
 class FileCommands;
+class LanguageController;
+class OutputBuffer;
 class RecentFiles;
 class TextTable;
-class CommandButton;
-class OutputBuffer;
-class CompileController;
-class LanguageController;
 class Thtmlform;
 class Tsplash;
+struct DocumentCommandStates;
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public ResultsPane {
     Q_OBJECT
 public:
     static constexpr int SlotCount = 5;
@@ -51,37 +58,29 @@ public:
     // Step 8 of the creation: waits `delayMs` then offers the first argument.
     void openCommandLineFile(int delayMs = 2000);
 
-    // Shared state.
+    // Shared state; the documents' state lives in the documents model.
     const QString& ProgramDir() const { return m_programDir; }
-    int CurrentSlot() const { return m_currentSlot; }
-    void setCurrentSlot(int slot);
-    SlotEditor* ActiveEditor() const { return m_editors[m_currentSlot]; }
-    SlotEditor* editor(int slot) const { return m_editors[slot]; }
-    const QString& CurrentFileName() const { return m_currentFileName; }
-    void setCurrentFileName(const QString& name) { m_currentFileName = name; }
-    QString slotFile(int slot) const { return m_slotFiles[slot]; }
-    void setSlotFile(int slot, const QString& name) { m_slotFiles[slot] = name; }
-    const QString& SourceDir() const { return m_sourceDir; }
-    void setSourceDir(const QString& dir) { m_sourceDir = dir; }
+    DocumentSlots& documents() { return *m_slots; }
+    int CurrentSlot() const;
+    SlotEditor* ActiveEditor() const;
+    SlotEditor* editor(int slot) const;
+    const QString& CurrentFileName() const;
+    QString slotFile(int slot) const;
+    const QString& SourceDir() const;
     const QString& LanguageFile() const { return m_languageFile; }
     void setLanguageFile(const QString& name) { m_languageFile = name.left(255); }
     TextTable& textTable() { return *m_textTable; }
     Prompts& prompts() { return m_prompts; }
-    QString settingsFile() const;
+    QString settingsFile() const { return m_settings.path(); }
     const QStringList& arguments() const { return m_arguments; }
 
     // Status and results pane.
     void RefreshStatus();
-    void ShowResultsPane();
-    void HideResultsPane();
+    void ShowResultsPane() override;
+    void HideResultsPane() override;
     bool resultsPaneExpanded() const;
 
-    // Enabled states of the document commands; each sets the toolbar button and
-    // the menu item together.
-    void setSaveEnabled(bool enabled);
-    void setSaveAllEnabled(bool enabled);
-    void setCompileEnabled(bool enabled);
-    void setCompileAndRunEnabled(bool enabled);
+    // Enabled states of the document commands, as the buttons show them.
     bool isSaveEnabled() const;
     bool isSaveAllEnabled() const;
     bool isCompileEnabled() const;
@@ -93,19 +92,20 @@ public:
     OutputBuffer* compilerOutput() const { return m_compoutput; }
     QPlainTextEdit* resourceText() const { return m_resmemo; }
     QPlainTextEdit* commandText() const { return m_comMemo; }
-    QWidget* compilerTab() const { return m_tabcompiler; }
-    QWidget* resourceTab() const { return m_resourceTab; }
-    QWidget* commandTab() const { return m_tabcom; }
-    void clearResults();
+    QWidget* compilerTab() const { return m_pages[0]; }
+    QWidget* resourceTab() const { return m_pages[1]; }
+    QWidget* commandTab() const { return m_pages[2]; }
     QTabBar* slotTabs() const { return m_tabfichiers; }
-    QLabel* statusPanel(int index) const { return m_statusPanels[index]; }
-    QMenu* fileMenu() const { return m_fichier1; }
-    QMenu* languageMenu() const { return m_mnuLangue; }
+    QLabel* statusPanel(int index) const { return m_statusPanels[std::size_t(index)]; }
+    QMenu* fileMenu() const;
+    QMenu* languageMenu() const;
+    // The action, menu item or menu's action named `objectName`.
     QAction* action(const char* objectName) const;
 
     FileCommands& fileCommands() { return *m_fileCommands; }
     RecentFiles& recentFiles() { return *m_recentFiles; }
     CompileController& compileController() { return *m_compileController; }
+    LanguageController& languageController() { return *m_languageController; }
 
     // The quit routine; returns false when the quit was stopped (a cancelled
     // prompt or a settings file that cannot be written).
@@ -114,17 +114,18 @@ public:
     // Switches to slot `slot` as a click on its tab does.
     void selectSlot(int slot);
 
-    // Run first when the window is closed by its close box; returning false
-    // keeps the window open (the options dialog writes its options here).
-    void setBeforeCloseQuery(std::function<bool()> step) { m_beforeCloseQuery = std::move(step); }
-    // Run at a language change, after the main window's texts (the options
-    // dialog takes its texts and reloads its options).
-    void setOptionsDialogRefresh(std::function<void()> step) { m_optionsDialogRefresh = std::move(step); }
-
     // The single windows created after the main window.
     void setHelpViewer(Thtmlform* viewer) { m_htmlform = viewer; }
     void setAboutWindow(Tsplash* about) { m_about = about; }
-    LanguageController& languageController() { return *m_languageController; }
+
+    // ResultsPane
+    void selectTab(Tab tab) override;
+    void clearResults() override;
+    void setCompilerOutput(const QString& output, const QStringList& messages) override;
+    void clearMessages() override;
+    void setResourceText(const QString& text) override;
+    void setCommandText(const QString& text) override;
+    QString selectedMessage() const override;
 
 public slots:
     void TabfichiersChange();
@@ -154,38 +155,35 @@ protected:
 private:
     void FormCreate();
     void setUpLanguage();
-    void buildActions();
-    void buildMenus();
+    void buildCommands();
     void buildToolBar(QWidget* client);
-    void buildEditors(QWidget* client);
+    void buildSlotTabs(QWidget* client);
+    void buildEditors();
     void buildResultsPane(QWidget* client);
     void buildStatusBar(QWidget* client);
+    void wireCommands();
     void layoutClient();
     void applyPaneState(bool expanded);
+    void showCommandStates(const DocumentCommandStates& states);
     void runStandardEditAction(const char* which);
-    QAction* makeAction(const char* name, const QString& caption, const QString& hint, int icon,
-                        const QKeySequence& shortcut = {});
-    CommandButton* addToolButton(const char* name, QAction* action);
+    QAction* command(CommandId id) const;
+    QMenu* menu(CommandId id) const;
+    QToolButton* toolButton(CommandId id) const;
+    template <class Receiver, class Slot>
+    void onTriggered(CommandId id, Receiver* receiver, Slot slot);
 
     QString m_programDir;
     Prompts& m_prompts;
     QStringList m_arguments;
-
-    int m_currentSlot = 0;
-    QString m_currentFileName;
-    std::array<QString, SlotCount> m_slotFiles;
-    QString m_sourceDir;
+    SettingsFile m_settings;
     QString m_languageFile;
     std::unique_ptr<TextTable> m_textTable;
 
-    std::array<SlotEditor*, SlotCount> m_editors{};
     QWidget* m_client = nullptr;
     QToolBar* m_tbMain = nullptr;
     QTabBar* m_tabfichiers = nullptr;
     QTabWidget* m_pagecontrol1 = nullptr;
-    QWidget* m_tabcompiler = nullptr;
-    QWidget* m_resourceTab = nullptr;
-    QWidget* m_tabcom = nullptr;
+    std::array<QWidget*, 3> m_pages{};
     QListWidget* m_listBox1 = nullptr;
     OutputBuffer* m_compoutput = nullptr;
     QPlainTextEdit* m_resmemo = nullptr;
@@ -193,25 +191,15 @@ private:
     QPushButton* m_btntab = nullptr;
     QStatusBar* m_statusbar = nullptr;
     std::array<QLabel*, 3> m_statusPanels{};
-    QMenu* m_fichier1 = nullptr;
-    QMenu* m_mnuLangue = nullptr;
-
-    QAction* m_compiler1 = nullptr;
-    QAction* m_compileretlancer1 = nullptr;
-    CommandButton* m_tbtcompile = nullptr;
-    CommandButton* m_tbtcompandrun = nullptr;
-    CommandButton* m_tbtntabup = nullptr;
-    CommandButton* m_tbtntabdown = nullptr;
 
     bool m_selectingSlotInCode = false;
     bool m_placed = false;
-    std::function<bool()> m_beforeCloseQuery;
-    std::function<void()> m_optionsDialogRefresh;
     Thtmlform* m_htmlform = nullptr;
     Tsplash* m_about = nullptr;
 
-    std::unique_ptr<FileCommands> m_fileCommands;
+    std::unique_ptr<DocumentSlots> m_slots;
     std::unique_ptr<RecentFiles> m_recentFiles;
+    std::unique_ptr<FileCommands> m_fileCommands;
     std::unique_ptr<LanguageController> m_languageController;
     std::unique_ptr<CompileController> m_compileController;
 };

@@ -2,7 +2,6 @@
 #include "app/Splash.h"
 
 #include "app/SplashPicture.h"
-#include "platform/IniFile.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -281,16 +280,14 @@ void Tsplash::showMainWindow()
 
 namespace SplashSettings {
 
-QString contactAddress(const QString& settingsFile)
+QString contactAddress(const SettingsFile& settings)
 {
-    return IniFile(settingsFile).readString(QStringLiteral("Apropos"), QStringLiteral("ContactAddress"),
-                                            DefaultContactAddress);
+    return settings.readString(ContactAddress);
 }
 
-QString compilerSiteAddress(const QString& settingsFile)
+QString compilerSiteAddress(const SettingsFile& settings)
 {
-    return IniFile(settingsFile).readString(QStringLiteral("Apropos"), QStringLiteral("CompilerSiteAddress"),
-                                            DefaultCompilerSiteAddress);
+    return settings.readString(CompilerSiteAddress);
 }
 
 } // namespace SplashSettings

@@ -4,6 +4,8 @@
 // 2 seconds after its creation. The start-up code owns both instances.
 #pragma once
 
+#include "platform/SettingsFile.h"
+
 #include <QColor>
 #include <QPointer>
 #include <QString>
@@ -78,10 +80,12 @@ private:
 };
 
 namespace SplashSettings {
-// The settings of the About window, read from the settings file's section
+// The settings of the About window, in the settings file's section
 // "Apropos"; a missing file, section or key gives the default.
-inline const QString DefaultContactAddress = QStringLiteral("contact@quillforge.org");
-inline const QString DefaultCompilerSiteAddress = QStringLiteral("https://www.freepascal.org");
-QString contactAddress(const QString& settingsFile);
-QString compilerSiteAddress(const QString& settingsFile);
+inline constexpr Setting ContactAddress{"Apropos", "ContactAddress", u"contact@quillforge.org"};
+inline constexpr Setting CompilerSiteAddress{"Apropos", "CompilerSiteAddress", u"https://www.freepascal.org"};
+inline const QString DefaultContactAddress = ContactAddress.defaultText();
+inline const QString DefaultCompilerSiteAddress = CompilerSiteAddress.defaultText();
+QString contactAddress(const SettingsFile& settings);
+QString compilerSiteAddress(const SettingsFile& settings);
 } // namespace SplashSettings

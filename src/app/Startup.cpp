@@ -4,7 +4,7 @@
 #include "app/Icons.h"
 #include "app/MainForm.h"
 #include "app/Splash.h"
-#include "documents/RecentFiles.h"
+#include "platform/SettingsFile.h"
 #include "platform/Paths.h"
 #include "platform/QtPrompts.h"
 
@@ -38,7 +38,7 @@ int runQuillforge(int argc, char* argv[])
     loadPlatformTranslations(app);
 
     const QString programDir = Paths::executableDir();
-    const QString settings = RecentFiles::settingsPath(programDir);
+    const SettingsFile settings(SettingsFile::locate(programDir));
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
 

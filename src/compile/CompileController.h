@@ -1,8 +1,11 @@
-// Compilation subsystem's commands on the main window: compile, compile and
-// run, the message list and its jump to an error, resource compilation and
-// the compiler options dialog. Owned by the main window, which it receives by
-// reference; it owns the options dialog and through it the live options.
+// Compilation subsystem's commands: compile, compile and run, the message
+// list's jump to an error, resource compilation and the compiler options
+// dialog. The main window owns it; it acts on the active slot through the
+// documents model, shows its results through the results pane's interface,
+// and owns the options dialog and through it the live options.
 #pragma once
+
+#include "platform/SettingsFile.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -11,22 +14,29 @@
 #include <memory>
 
 class CompilerOptions;
+class DocumentSlots;
+class Prompts;
+class ResultsPane;
+class TextTable;
 class TFmOptPath;
-class TMainForm;
+class QWidget;
 
 class CompileController : public QObject {
     Q_OBJECT
 public:
-    // Section and key of the settings file naming the terminal that
-    // compile-and-run starts programs in (empty: look for one).
-    static constexpr char TerminalSection[] = "Outils";
-    static constexpr char TerminalKey[] = "Terminal";
+    // The terminal that compile-and-run starts programs in (empty: look for one).
+    static constexpr Setting TerminalSetting{"Outils", "Terminal", u""};
 
-    explicit CompileController(TMainForm& window);
+    // `programDir` ends with "/"; `dialogParent` owns the options dialog.
+    CompileController(DocumentSlots& documents, ResultsPane& results, Prompts& prompts, const TextTable& texts,
+                      SettingsFile& settings, const QString& programDir, QWidget* dialogParent,
+                      QObject* parent = nullptr);
     ~CompileController() override;
 
     TFmOptPath& optionsDialog() { return *m_dialog; }
     CompilerOptions& options();
+    // Folder of the document last compiled, ending with "/"; empty before.
+    const QString& SourceDir() const { return m_sourceDir; }
 
     // The compile command for the document stored at `name`. Returns the
     // compiler's captured output; empty when the compiler was not run (no
@@ -37,6 +47,12 @@ public:
     // terminal in the document's folder without waiting. Returns the output
     // of CompileFile.
     QByteArray CompileAndRun(const QString& name);
+
+    // The main window's close box: the options dialog's Cancel (reload) then
+    // OK (write back); false when the write failed, which keeps the window open.
+    bool closeQuery();
+    // A language change: the options dialog takes its texts and reloads.
+    void applyLanguage();
 
 public slots:
     void tbtcompileClick();
@@ -51,9 +67,14 @@ public slots:
 private:
     void CompileResource(const QString& script);
     void ReportExeLocked(const QString& exeName);
-    QString terminalSetting() const;
 
-    TMainForm& m_window;
+    DocumentSlots& m_slots;
+    ResultsPane& m_results;
+    Prompts& m_prompts;
+    const TextTable& m_texts;
+    SettingsFile& m_settings;
+    QString m_programDir;
+    QString m_sourceDir;
     std::unique_ptr<TFmOptPath> m_dialog;
     // The executable the last compilation was to produce; empty when it ran
     // no compiler.

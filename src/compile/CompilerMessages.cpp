@@ -115,3 +115,23 @@ std::optional<MessageTarget> parseMessageTarget(const QString& line, const QStri
         return std::nullopt;
     return MessageTarget{*lineNumber, *columnNumber};
 }
+
+int editorByteColumn(const QString& lineText, int column, int lineNumber, TextEncoding encoding)
+{
+    // The bytes of a UTF-8 byte-order mark, which the compiler counts in the
+    // columns of a file's first line and the editor does not hold.
+    constexpr int ByteOrderMarkLength = 3;
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return column;
+    case TextEncoding::Utf8WithBom:
+        return lineNumber == 1 ? column - ByteOrderMarkLength : column;
+    case TextEncoding::Windows1252:
+        // One byte on disk is one character here: count as many characters
+        // and measure them in the editor's UTF-8.
+        if (column <= 1)
+            return column;
+        return int(lineText.left(column - 1).toUtf8().size()) + 1;
+    }
+    return column;
+}

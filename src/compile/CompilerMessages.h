@@ -2,6 +2,8 @@
 // message line to the place in the active document that it names.
 #pragma once
 
+#include "platform/TextCodec.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -29,3 +31,11 @@ struct MessageTarget {
 // whose closing ")" or "," is found only at its last character or not at all,
 // or whose numbers are not decimal integers, names no place.
 std::optional<MessageTarget> parseMessageTarget(const QString& line, const QString& activeFileName);
+
+// The byte column in the editor's text of line `lineNumber` (whose text, as
+// the editor holds it, is `lineText`) for the compiler's `column`, which
+// counts that line's bytes as stored on disk in `encoding`: a UTF-8
+// byte-order mark counts in the first line's columns, and one byte of a
+// Windows-1252 file is one character, which may take several bytes in the
+// editor. Columns below 1 are returned unchanged.
+int editorByteColumn(const QString& lineText, int column, int lineNumber, TextEncoding encoding);

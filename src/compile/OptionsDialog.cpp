@@ -5,6 +5,7 @@
 #include "platform/IniFile.h"
 #include "platform/PageControl.h"
 #include "platform/Prompts.h"
+#include "platform/SettingsFile.h"
 #include "platform/TabRows.h"
 #include "platform/WrappingButton.h"
 
@@ -99,12 +100,12 @@ QLabel* label(const char* name, QWidget* parent)
 
 } // namespace
 
-TFmOptPath::TFmOptPath(Toolchain toolchain, std::function<QString()> settingsFile, const TextTable& texts,
-                       Prompts& prompts, QWidget* parent)
+TFmOptPath::TFmOptPath(Toolchain toolchain, SettingsFile& settings, const TextTable& texts, Prompts& prompts,
+                       QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                           | Qt::CustomizeWindowHint)
     , m_options(std::move(toolchain))
-    , m_settingsFile(std::move(settingsFile))
+    , m_settings(settings)
     , m_texts(texts)
     , m_prompts(prompts)
 {
@@ -353,14 +354,13 @@ void TFmOptPath::syncAllControls()
 
 void TFmOptPath::LoadCompilerOptions()
 {
-    const IniFile settings(m_settingsFile());
-    m_options.load(settings);
+    m_options.load(m_settings.open());
     syncAllControls();
 }
 
 bool TFmOptPath::SaveCompilerOptions(QString* errorText)
 {
-    IniFile settings(m_settingsFile());
+    IniFile settings = m_settings.open();
     return m_options.save(settings, errorText);
 }
 

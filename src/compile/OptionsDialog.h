@@ -9,9 +9,9 @@
 #include <QDialog>
 
 #include <array>
-#include <functional>
 
 class Prompts;
+class SettingsFile;
 class QAbstractButton;
 class QCheckBox;
 class QLineEdit;
@@ -22,12 +22,11 @@ class TextTable;
 class TFmOptPath : public QDialog {
     Q_OBJECT
 public:
-    // `settingsFile` gives the settings file's path each time the options are
-    // read or written; `texts` and `prompts` belong to the main window and
-    // outlive the dialog. The dialog takes its texts and loads the stored
+    // The options are read from and written to `settings` each time; `settings`,
+    // `texts` and `prompts` outlive the dialog. The dialog takes its texts and loads the stored
     // options at once (Button1Click).
-    TFmOptPath(Toolchain toolchain, std::function<QString()> settingsFile, const TextTable& texts,
-               Prompts& prompts, QWidget* parent);
+    TFmOptPath(Toolchain toolchain, SettingsFile& settings, const TextTable& texts, Prompts& prompts,
+               QWidget* parent);
 
     // The live options. A change made here shows in the controls at once.
     CompilerOptions& options() { return m_options; }
@@ -65,7 +64,7 @@ private:
     void FormShow();
 
     CompilerOptions m_options;
-    std::function<QString()> m_settingsFile;
+    SettingsFile& m_settings;
     const TextTable& m_texts;
     Prompts& m_prompts;
 

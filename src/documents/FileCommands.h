@@ -1,7 +1,8 @@
 // The file commands: New/Close, Open, Save, Save As, Save All, dropped files
 // and the command-line file, with the save prompts that guard unsaved work.
-// Owned by the main window, which it receives by reference; it acts on the
-// window's active slot unless a prompt walks the slots.
+// The main window owns it; it acts through the documents model on the active
+// slot (a prompt walks the slots), asks through the prompts, and shows the
+// results pane's state through its interface.
 #pragma once
 
 #include "documents/DocumentFile.h"
@@ -10,14 +11,20 @@
 #include <QObject>
 #include <QStringList>
 
-#include <array>
+#include <functional>
 
-class TMainForm;
+class DocumentSlots;
+class RecentFiles;
+class ResultsPane;
+class TextTable;
 
 class FileCommands : public QObject {
     Q_OBJECT
 public:
-    explicit FileCommands(TMainForm& window);
+    // `showWindow` shows the main window, which may not be visible yet when
+    // the command-line file is loaded during start-up.
+    FileCommands(DocumentSlots& documents, ResultsPane& results, RecentFiles& recentFiles, Prompts& prompts,
+                 const TextTable& texts, std::function<void()> showWindow, QObject* parent = nullptr);
 
     // Operations used by other parts of the program. Those returning bool
     // return false when the user cancelled, which ends the calling command.
@@ -28,9 +35,6 @@ public:
     void OpenGivenFile(const QString& path);
     bool AskSaveAll();
     bool AskSaveCurrent();
-
-    // The format (encoding and line break) the slot's document is written in.
-    const DocumentFormat& slotFormat(int slot) const { return m_formats[slot]; }
 
     Prompts::OpenDialogState& openDialogState() { return m_openDialog; }
     Prompts::SaveDialogState& saveDialogState() { return m_saveDialog; }
@@ -52,11 +56,13 @@ private:
     bool writeActiveEditor(const QString& path);
     bool askAboutActiveSlot(const QString& question);
     void loadChosenFile(const QString& chosen, bool readOnly);
-    QString slotLabel(int slot) const;
-    void makeSlotCurrent(int slot);
 
-    TMainForm& m_window;
+    DocumentSlots& m_slots;
+    ResultsPane& m_results;
+    RecentFiles& m_recentFiles;
+    Prompts& m_prompts;
+    const TextTable& m_texts;
+    std::function<void()> m_showWindow;
     Prompts::OpenDialogState m_openDialog;
     Prompts::SaveDialogState m_saveDialog;
-    std::array<DocumentFormat, 5> m_formats;
 };

@@ -38,10 +38,14 @@ void setTabCaption(QWidget* mainWindow, const QString& pageName, const QString& 
     }
 }
 
-void applyToWindow(QWidget* mainWindow, const LanguageText& entry, const QString& text)
+bool sameName(const char* a, const char* b)
 {
-    const QString name = QString::fromLatin1(entry.objectName);
-    switch (entry.target) {
+    return QLatin1StringView(a).compare(QLatin1StringView(b), Qt::CaseInsensitive) == 0;
+}
+
+void applyToObject(QWidget* mainWindow, TextTarget target, const QString& name, const QString& text)
+{
+    switch (target) {
     case TextTarget::MenuCaption:
         setMenuCaption(mainWindow, name, text);
         break;
@@ -65,10 +69,20 @@ void applyToWindow(QWidget* mainWindow, const LanguageText& entry, const QString
     }
 }
 
+void applyToWindow(QWidget* mainWindow, std::span<const WindowText> windowTexts, const LanguageText& entry,
+                   const QString& text)
+{
+    for (const WindowText& windowText : windowTexts) {
+        if (windowText.target == entry.target && sameName(windowText.section, entry.section)
+            && sameName(windowText.key, entry.key))
+            applyToObject(mainWindow, entry.target, QString::fromLatin1(windowText.objectName), text);
+    }
+}
+
 } // namespace
 
-void ApplyLanguage(QWidget* mainWindow, TextTable& table, const QString& programDir,
-                   const QString& languageFile)
+void ApplyLanguage(QWidget* mainWindow, std::span<const WindowText> windowTexts, TextTable& table,
+                   const QString& programDir, const QString& languageFile)
 {
     const IniFile file(programDir + languageFile);
     std::size_t tableIndex = 0;
@@ -77,6 +91,6 @@ void ApplyLanguage(QWidget* mainWindow, TextTable& table, const QString& program
         if (entry.target == TextTarget::TextTable)
             table.store(tableIndex++, text);
         else if (mainWindow)
-            applyToWindow(mainWindow, entry, text);
+            applyToWindow(mainWindow, windowTexts, entry, text);
     }
 }

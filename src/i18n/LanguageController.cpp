@@ -12,10 +12,11 @@
 
 #include <utility>
 
-LanguageController::LanguageController(QWidget* mainWindow, TextTable& table, QString programDir, Hooks hooks,
-                                       QObject* parent)
+LanguageController::LanguageController(QWidget* mainWindow, std::span<const WindowText> windowTexts,
+                                       TextTable& table, QString programDir, Hooks hooks, QObject* parent)
     : QObject(parent)
     , m_mainWindow(mainWindow)
+    , m_windowTexts(windowTexts)
     , m_table(table)
     , m_programDir(std::move(programDir))
     , m_hooks(std::move(hooks))
@@ -32,7 +33,7 @@ QList<QAction*> LanguageController::buildLanguageMenu(QMenu* MnuLangue)
 
 void LanguageController::applyLanguage()
 {
-    ApplyLanguage(m_mainWindow, m_table, m_programDir, m_hooks.languageFile());
+    ApplyLanguage(m_mainWindow, m_windowTexts, m_table, m_programDir, m_hooks.languageFile());
 }
 
 void LanguageController::MnuLangueClick(QAction* item)

@@ -9,11 +9,14 @@
 // hooks below, which must stay callable for the controller's lifetime.
 #pragma once
 
+#include "i18n/ApplyLanguage.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <span>
 
 class QAction;
 class QMenu;
@@ -32,8 +35,10 @@ public:
         std::function<void()> applyOptionsDialogTexts;
     };
 
-    LanguageController(QWidget* mainWindow, TextTable& table, QString programDir, Hooks hooks,
-                       QObject* parent = nullptr);
+    // `windowTexts` says which object of `mainWindow` each window text goes
+    // to; it must outlive the controller.
+    LanguageController(QWidget* mainWindow, std::span<const WindowText> windowTexts, TextTable& table,
+                       QString programDir, Hooks hooks, QObject* parent = nullptr);
 
     // BuildLanguageMenu with the LanguageFile in force, each item connected
     // to MnuLangueClick.
@@ -50,6 +55,7 @@ public slots:
 
 private:
     QWidget* m_mainWindow;
+    std::span<const WindowText> m_windowTexts;
     TextTable& m_table;
     QString m_programDir;
     Hooks m_hooks;

@@ -3,6 +3,7 @@
 // every other part of the program reads it by section and key.
 #pragma once
 
+#include "ApplyLanguage.h"
 #include "LanguageDefaults.h"
 
 #include <QAnyStringView>
@@ -27,8 +28,8 @@ public:
     static QString cut(const QString& text);
 
 private:
-    friend void ApplyLanguage(QWidget* mainWindow, TextTable& table, const QString& programDir,
-                              const QString& languageFile);
+    friend void ApplyLanguage(QWidget* mainWindow, std::span<const WindowText> windowTexts, TextTable& table,
+                              const QString& programDir, const QString& languageFile);
     void store(std::size_t index, const QString& text) { m_values[index] = cut(text); }
 
     std::array<QString, TextTableSize> m_values;

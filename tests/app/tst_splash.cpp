@@ -454,8 +454,9 @@ void TestSplash::settingsAreReadFromTheAproposSection()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
-    QCOMPARE(SplashSettings::contactAddress(settings), contact);
-    QCOMPARE(SplashSettings::compilerSiteAddress(settings), site);
+    const SettingsFile settingsFile(settings);
+    QCOMPARE(SplashSettings::contactAddress(settingsFile), contact);
+    QCOMPARE(SplashSettings::compilerSiteAddress(settingsFile), site);
 }
 
 QTEST_MAIN(TestSplash)

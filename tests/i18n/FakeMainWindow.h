@@ -1,8 +1,10 @@
-// A stand-in for the main window in the localisation tests: menus, actions,
-// toolbar buttons and result tabs named like the real ones, with nothing
-// behind them, and helpers that read back what a language gave each of them.
+// A stand-in for the main window in the localisation tests, built from the
+// main window's command table: menus, actions, toolbar buttons and result
+// tabs named like the real ones, with nothing behind them, and helpers that
+// read back what a language gave each of them.
 #pragma once
 
+#include "app/CommandTable.h"
 #include "i18n/Hints.h"
 #include "i18n/LanguageDefaults.h"
 
@@ -19,108 +21,61 @@
 
 class FakeMainWindow : public QMainWindow {
 public:
+    // Menus, actions and toolbar buttons as the command table lays them out,
+    // and the results pane's pages; nothing is connected to them.
     FakeMainWindow()
     {
-        for (const char* name : {"actnew", "actFileOpen", "actFileClose", "actFileSave", "ActFileSaveAs",
-                                 "actfilesaveall", "EditUndo1", "EditRedo1", "EditCut1", "EditCopy1", "EditPaste1",
-                                 "actSearch", "actSearchNext", "actSearchPrev", "actSearchReplace"}) {
-            auto* action = new QAction(QString::fromLatin1(name), this);
-            action->setObjectName(QString::fromLatin1(name));
+        for (const Command& row : CommandTable) {
+            const QString name = QString::fromLatin1(row.objectName);
+            QMenu* parent = row.menu ? menu(row.menu) : nullptr;
+            switch (row.kind) {
+            case CommandKind::Menu: {
+                QMenu* m = parent ? parent->addMenu(name) : menuBar()->addMenu(name);
+                m->setObjectName(name);
+                break;
+            }
+            case CommandKind::Separator:
+                parent->addSeparator()->setObjectName(name);
+                break;
+            case CommandKind::Action:
+            case CommandKind::MenuItem: {
+                auto* action = new QAction(name, this);
+                action->setObjectName(name);
+                if (parent)
+                    parent->addAction(action);
+                break;
+            }
+            case CommandKind::ToolButton:
+            case CommandKind::ToolSeparator:
+                break;
+            }
         }
-
-        QMenu* file = addMenu(QStringLiteral("Fichier1"));
-        QMenu* fresh = subMenu(file, "Nouveau1");
-        item(fresh, "SourceVide1");
-        file->addActions({act("actFileOpen"), act("actFileClose"), act("actFileSave"), act("ActFileSaveAs"),
-                          act("actfilesaveall")});
-        file->addSeparator();
-        item(file, "mnuprint");
-        QMenu* exportMenu = subMenu(file, "Export1");
-        item(exportMenu, "mnuhtml");
-        item(exportMenu, "mnuRtf");
-        item(exportMenu, "mnuTex");
-        file->addSeparator();
-        item(file, "Quitter1");
-        file->addSeparator();
-        for (int n = 0; n <= 9; ++n)
-            item(file, QStringLiteral("r%1").arg(n).toLatin1().constData());
-
-        QMenu* edit = addMenu(QStringLiteral("edition1"));
-        edit->addActions({act("EditUndo1"), act("EditRedo1"), act("EditCut1"), act("EditCopy1"), act("EditPaste1")});
-        QMenu* search = addMenu(QStringLiteral("Chercher1"));
-        search->addActions({act("actSearch"), act("actSearchNext"), act("actSearchPrev"), act("actSearchReplace")});
-        QMenu* tools = addMenu(QStringLiteral("outils1"));
-        item(tools, "Compiler1");
-        item(tools, "Compileretlancer1");
-        item(addMenu(QStringLiteral("MnuOptions")), "Optionsdecompilation1");
-        addMenu(QStringLiteral("MnuLangue"));
-        item(addMenu(QStringLiteral("MnuIns")), "mnulice");
-        QMenu* help = addMenu(QStringLiteral("aide1"));
-        item(help, "APropos1");
-        item(help, "aidewin321");
-        item(help, "Aidefpc1");
-
         auto* toolbar = addToolBar(QStringLiteral("tbMain"));
-        const std::pair<const char*, const char*> buttons[] = {
-            {"tbtnnew", "actnew"},
-            {"tbtnFileOpen", "actFileOpen"},
-            {"tbtnsave", "actFileSave"},
-            {"tbtnsaveall", "actfilesaveall"},
-            {"tbtnclose", "actFileClose"},
-            {"tbtncut", "EditCut1"},
-            {"tbtncopy", "EditCopy1"},
-            {"tbtnpaste", "EditPaste1"},
-            {"tbtnundo", "EditUndo1"},
-            {"tbtnredo", "EditRedo1"},
-            {"tbtnSearch", "actSearch"},
-            {"tbtnsearchnext", "actSearchNext"},
-            {"tbtnsearchprevious", "actSearchPrev"},
-            {"tbtnreplace", "actSearchReplace"},
-            {"tbtcompile", nullptr},
-            {"tbtcompandrun", nullptr},
-            {"Tbtntabup", nullptr},
-            {"Tbtntabdown", nullptr},
-        };
-        for (const auto& [name, actionName] : buttons) {
+        for (const Command& row : CommandTable) {
+            if (row.toolbarPosition < 0 || row.kind == CommandKind::ToolSeparator)
+                continue;
             auto* button = new QToolButton(toolbar);
-            button->setObjectName(QString::fromLatin1(name));
-            if (actionName)
-                button->setDefaultAction(act(actionName));
+            if (row.kind == CommandKind::ToolButton) {
+                button->setObjectName(QString::fromLatin1(row.objectName));
+            } else {
+                button->setObjectName(QString::fromLatin1(row.toolButton));
+                button->setDefaultAction(act(row.objectName));
+            }
             toolbar->addWidget(button);
         }
 
         auto* tabs = new QTabWidget(this);
         tabs->setObjectName(QStringLiteral("pagecontrol1"));
-        for (const char* name : {"tabcompiler", "Resource", "Tabcom"}) {
+        for (const ResultsPage& resultsPage : ResultsPages) {
             auto* page = new QWidget(tabs);
-            page->setObjectName(QString::fromLatin1(name));
-            tabs->addTab(page, QString::fromLatin1(name));
+            page->setObjectName(QString::fromLatin1(resultsPage.objectName));
+            tabs->addTab(page, page->objectName());
         }
         setCentralWidget(tabs);
     }
 
     QAction* act(const char* name) const { return findChild<QAction*>(QString::fromLatin1(name)); }
     QMenu* menu(const char* name) const { return findChild<QMenu*>(QString::fromLatin1(name)); }
-
-private:
-    QMenu* subMenu(QMenu* parent, const char* name)
-    {
-        QMenu* menu = parent->addMenu(QString::fromLatin1(name));
-        menu->setObjectName(QString::fromLatin1(name));
-        return menu;
-    }
-    QMenu* addMenu(const QString& name)
-    {
-        QMenu* menu = menuBar()->addMenu(name);
-        menu->setObjectName(name);
-        return menu;
-    }
-    void item(QMenu* menu, const char* name)
-    {
-        QAction* action = menu->addAction(QString::fromLatin1(name));
-        action->setObjectName(QString::fromLatin1(name));
-        action->setParent(this);
-    }
 };
 
 namespace LanguageTest {
@@ -136,11 +91,21 @@ inline QString shownToolTip(const QString& toolTip)
     return document.toPlainText();
 }
 
+// The object a window text goes to, as the command table says.
+inline QString objectNameOf(const LanguageText& entry)
+{
+    for (const WindowText& text : WindowTexts)
+        if (text.target == entry.target && QLatin1StringView(text.section) == QLatin1StringView(entry.section)
+            && QLatin1StringView(text.key) == QLatin1StringView(entry.key))
+            return QString::fromLatin1(text.objectName);
+    return QString();
+}
+
 // The text that `entry` controls in `window`, read back from its target;
 // for a hint, the whole hint. `found` tells whether the target exists.
 inline QString windowText(const QMainWindow& window, const LanguageText& entry, bool* found = nullptr)
 {
-    const QString name = QString::fromLatin1(entry.objectName);
+    const QString name = objectNameOf(entry);
     QString text;
     bool exists = false;
     switch (entry.target) {
@@ -192,7 +157,7 @@ inline QString windowText(const QMainWindow& window, const LanguageText& entry, 
 // The tooltip a hint target shows, as the user reads it.
 inline QString windowToolTip(const QMainWindow& window, const LanguageText& entry)
 {
-    const QString name = QString::fromLatin1(entry.objectName);
+    const QString name = objectNameOf(entry);
     if (entry.target == TextTarget::ActionHint)
         return shownToolTip(window.findChild<QAction*>(name)->toolTip());
     return shownToolTip(window.findChild<QToolButton*>(name)->toolTip());

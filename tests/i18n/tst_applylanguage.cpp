@@ -34,7 +34,7 @@ private:
             }
             bool found = false;
             const QString shown = windowText(window, entry, &found);
-            QVERIFY2(found, qPrintable(name + QStringLiteral(": no such object ") + QLatin1String(entry.objectName)));
+            QVERIFY2(found, qPrintable(name + QStringLiteral(": no such object ") + objectNameOf(entry)));
             QVERIFY2(shown == expected, qPrintable(name + QStringLiteral(" shows \"") + shown + u'"'));
             if (entry.target == TextTarget::ActionHint || entry.target == TextTarget::ButtonHint)
                 QVERIFY2(windowToolTip(window, entry) == Hints::shortHint(expected), qPrintable(name));
@@ -148,7 +148,7 @@ private slots:
 
         FakeMainWindow window;
         TextTable table;
-        ApplyLanguage(&window, table, dir, fileName);
+        ApplyLanguage(&window, WindowTexts, table, dir, fileName);
         verifyAllTexts(window, table, expected);
     }
 
@@ -173,17 +173,17 @@ private slots:
 
         FakeMainWindow window;
         TextTable table;
-        ApplyLanguage(&window, table, dir, QStringLiteral("en.lang"));
+        ApplyLanguage(&window, WindowTexts, table, dir, QStringLiteral("en.lang"));
         QCOMPARE(window.menu("Fichier1")->title(), QStringLiteral("&File"));
         QCOMPARE(table.value("Dialog", "Ok"), QStringLiteral("&OK"));
         QCOMPARE(table.value("status", "modif"), QStringLiteral("modified"));
         QCOMPARE(table.value("Dialog", "Annuler"), QStringLiteral("A&nnuler"));
 
-        ApplyLanguage(&window, table, dir, QStringLiteral("fr.lang"));
+        ApplyLanguage(&window, WindowTexts, table, dir, QStringLiteral("fr.lang"));
         verifyAllTexts(window, table, {});
 
-        ApplyLanguage(&window, table, dir, QStringLiteral("en.lang"));
-        ApplyLanguage(&window, table, dir, QStringLiteral("deleted.lang"));
+        ApplyLanguage(&window, WindowTexts, table, dir, QStringLiteral("en.lang"));
+        ApplyLanguage(&window, WindowTexts, table, dir, QStringLiteral("deleted.lang"));
         verifyAllTexts(window, table, {});
     }
 
@@ -204,13 +204,13 @@ private slots:
         stray->setObjectName(QStringLiteral("r0"));
 
         TextTable table;
-        ApplyLanguage(&bare, table, dir, QStringLiteral("en.lang"));
+        ApplyLanguage(&bare, WindowTexts, table, dir, QStringLiteral("en.lang"));
         QCOMPARE(table.value("status", "modif"), QStringLiteral("modified"));
         QCOMPARE(tabs->tabText(0), QStringLiteral("Commande"));
         QCOMPARE(stray->text(), QStringLiteral("E&ffacer l'historique"));
 
         TextTable alone;
-        ApplyLanguage(nullptr, alone, dir, QStringLiteral("en.lang"));
+        ApplyLanguage(nullptr, WindowTexts, alone, dir, QStringLiteral("en.lang"));
         QCOMPARE(alone.value("status", "modif"), QStringLiteral("modified"));
         QCOMPARE(alone.value("erreur", "non_trouv"), QStringLiteral(" non trouvée"));
     }
@@ -218,7 +218,7 @@ private slots:
     void tableLookupIgnoresCase()
     {
         TextTable table;
-        ApplyLanguage(nullptr, table, QDir::tempPath() + u'/', QStringLiteral("no-such-file.lang"));
+        ApplyLanguage(nullptr, WindowTexts, table, QDir::tempPath() + u'/', QStringLiteral("no-such-file.lang"));
         QCOMPARE(table.value("DIALOG", "askreptext"), QStringLiteral("Remplacer cette occurence de \"%s\"?"));
         QCOMPARE(table.value(QStringLiteral("optiondialog"), QLatin1StringView("r4")),
                  QStringLiteral("Optimisation 2  -O2"));

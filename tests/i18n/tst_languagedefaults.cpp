@@ -1,11 +1,15 @@
 // The shape of the table of replaceable texts: sections in reading order,
-// keys unique within their section, targets named, and the one key that is
-// read twice.
+// keys unique within their section, every window text bound to an object of
+// the command table, and the one key that is read twice.
+#include "FakeMainWindow.h"
+
 #include "i18n/LanguageDefaults.h"
 #include "i18n/TextTable.h"
 
 #include <QSet>
 #include <QTest>
+
+using LanguageTest::objectNameOf;
 
 class tst_LanguageDefaults : public QObject {
     Q_OBJECT
@@ -52,7 +56,7 @@ private slots:
     {
         for (const LanguageText& entry : LanguageDefaults) {
             const bool inTable = entry.target == TextTarget::TextTable;
-            QVERIFY2(inTable == (entry.objectName == nullptr), entry.key);
+            QVERIFY2(inTable == objectNameOf(entry).isEmpty(), entry.key);
             QVERIFY2(inTable == (entry.sectionName() != QStringLiteral("menus")), entry.key);
             if (inTable)
                 QVERIFY2(entry.defaultText().size() <= TextTable::MaxLength, entry.key);
@@ -66,7 +70,7 @@ private slots:
             if (entry.keyName() != QStringLiteral("EdUndoHint"))
                 continue;
             QCOMPARE(entry.defaultText(), QStringLiteral("Défaire|Rétablir la dernière action"));
-            targets << QString::fromLatin1(entry.objectName);
+            targets << objectNameOf(entry);
         }
         QCOMPARE(targets, (QStringList{"EditUndo1", "tbtnundo"}));
     }
@@ -75,7 +79,7 @@ private slots:
     {
         int found = 0;
         for (const LanguageText& entry : LanguageDefaults) {
-            if (entry.objectName && QLatin1StringView(entry.objectName) == QLatin1StringView("r0")) {
+            if (objectNameOf(entry) == QLatin1String("r0")) {
                 QCOMPARE(entry.keyName(), QStringLiteral("MenEffHistCapt"));
                 QCOMPARE(entry.target, TextTarget::MenuCaption);
                 ++found;

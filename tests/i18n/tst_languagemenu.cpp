@@ -112,7 +112,7 @@ private slots:
         QString languageFile = QStringLiteral("fr.lang");
         QStringList steps;
         LanguageController controller(
-            &window, table, dir,
+            &window, WindowTexts, table, dir,
             {[&] { return languageFile; }, [&](const QString& name) { languageFile = name; },
              [&] { steps << QStringLiteral("RefreshStatus: ") + table.value("status", "modif"); },
              [&] { steps << QStringLiteral("options dialog: ") + table.value("optiondialog", "optdialtitle"); }});
@@ -173,7 +173,7 @@ private slots:
         FakeMainWindow window;
         TextTable table;
         QString languageFile = QStringLiteral("en.lang");
-        LanguageController controller(&window, table, dir,
+        LanguageController controller(&window, WindowTexts, table, dir,
                                       {[&] { return languageFile; }, [&](const QString& name) { languageFile = name; },
                                        nullptr, nullptr});
         const QList<QAction*> items = controller.buildLanguageMenu(window.menu("MnuLangue"));
@@ -199,7 +199,7 @@ private slots:
         TextTable table;
         QString languageFile = QStringLiteral("fr.lang");
         int calls = 0;
-        LanguageController controller(&window, table, programDir.path() + u'/',
+        LanguageController controller(&window, WindowTexts, table, programDir.path() + u'/',
                                       {[&] { return languageFile; },
                                        [&](const QString& name) {
                                            ++calls;
@@ -224,7 +224,7 @@ private slots:
         FakeMainWindow window;
         TextTable table;
         QString languageFile;
-        LanguageController controller(&window, table, programDir.path() + u'/',
+        LanguageController controller(&window, WindowTexts, table, programDir.path() + u'/',
                                       {[&] { return languageFile; }, [&](const QString& name) { languageFile = name; },
                                        nullptr, nullptr});
         QAction item;

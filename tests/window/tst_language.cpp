@@ -133,7 +133,7 @@ private:
             }
             bool found = false;
             const QString shown = windowText(w, entry, &found);
-            QVERIFY2(found, qPrintable(name + QStringLiteral(": no object ") + QLatin1String(entry.objectName)));
+            QVERIFY2(found, qPrintable(name + QStringLiteral(": no object ") + objectNameOf(entry)));
             QVERIFY2(shown == expected, qPrintable(name + QStringLiteral(" shows \"") + shown + u'"'));
             if (entry.target == TextTarget::ActionHint || entry.target == TextTarget::ButtonHint)
                 QVERIFY2(windowToolTip(w, entry) == Hints::shortHint(expected), qPrintable(name));

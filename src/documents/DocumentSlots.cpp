@@ -1,0 +1,54 @@
+#include "documents/DocumentSlots.h"
+
+#include "documents/SlotEditor.h"
+
+#include <algorithm>
+
+DocumentSlots::DocumentSlots(QWidget* editorParent, QObject* parent)
+    : QObject(parent)
+{
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        auto* slotEditor = new SlotEditor(editorParent);
+        slotEditor->setObjectName(QStringLiteral("SynEdit%1").arg(slot));
+        slotEditor->setVisible(slot == 0);
+        m_editors[std::size_t(slot)] = slotEditor;
+    }
+}
+
+void DocumentSlots::setCurrentSlot(int slot)
+{
+    m_currentSlot = std::clamp(slot, 0, SlotCount - 1);
+}
+
+void DocumentSlots::makeSlotCurrent(int slot)
+{
+    setCurrentSlot(slot);
+    m_currentFileName = slotFile(m_currentSlot);
+}
+
+void DocumentSlots::switchToSlot(int slot)
+{
+    const int n = std::clamp(slot, 0, SlotCount - 1);
+    // The editor about to be shown takes the window's current layout.
+    const QSize size = ActiveEditor()->size();
+    for (SlotEditor* each : m_editors)
+        each->resize(size);
+    m_shownSlot = n;
+    for (int s = 0; s < SlotCount; ++s)
+        editor(s)->setVisible(s == n);
+    makeSlotCurrent(n);
+    emit shownSlotChanged(n);
+    refreshStatus();
+    commandEvent(DocumentEvent::SlotSwitched);
+    ActiveEditor()->setFocus();
+}
+
+void DocumentSlots::commandEvent(DocumentEvent event)
+{
+    const DocumentCommandStates next
+        = nextCommandStates(m_states, event, ActiveSlotFacts{ActiveEditor()->isDocumentModified(), m_currentFileName});
+    if (next == m_states)
+        return;
+    m_states = next;
+    emit commandStatesChanged(m_states);
+}

@@ -1,0 +1,77 @@
+// Documents subsystem (src/documents): the five editor slots and the
+// documents they hold, the file commands with their save prompts, the
+// recent-files list and the encodings documents are kept in.
+//
+// DocumentSlots is the documents model: it owns the five editors, each
+// slot's file name and text format (encoding and line break), the active
+// slot and the enabled states of the document commands. The main window
+// creates it over its client area and shows what it signals; the commands
+// of every subsystem act on the active slot through it.
+#pragma once
+
+#include "documents/CommandStates.h"
+#include "documents/DocumentFile.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+
+class SlotEditor;
+class QWidget;
+
+class DocumentSlots : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int SlotCount = 5;
+
+    // The editors SynEdit0 to SynEdit4 are made as children of `editorParent`;
+    // slot 0 is active and the only one shown.
+    explicit DocumentSlots(QWidget* editorParent, QObject* parent = nullptr);
+
+    SlotEditor* editor(int slot) const { return m_editors[std::size_t(slot)]; }
+
+    // The active slot. Between commands CurrentFileName is the active slot's
+    // file name; a save prompt that walks the slots makes each one current in
+    // turn without showing it.
+    int CurrentSlot() const { return m_currentSlot; }
+    void setCurrentSlot(int slot);
+    SlotEditor* ActiveEditor() const { return editor(m_currentSlot); }
+    const QString& CurrentFileName() const { return m_currentFileName; }
+    void setCurrentFileName(const QString& name) { m_currentFileName = name; }
+    // Makes `slot` current (CurrentSlot, its file name) without showing it.
+    void makeSlotCurrent(int slot);
+
+    // The slot shown, as the slot tabs select it.
+    int shownSlot() const { return m_shownSlot; }
+    // Shows slot `slot` and makes it the active one: the editors take the
+    // size of the one being left, the command states follow the slot, and
+    // the keyboard focus goes to its editor.
+    void switchToSlot(int slot);
+
+    QString slotFile(int slot) const { return m_files[std::size_t(slot)]; }
+    void setSlotFile(int slot, const QString& name) { m_files[std::size_t(slot)] = name; }
+    const DocumentFormat& format(int slot) const { return m_formats[std::size_t(slot)]; }
+    void setFormat(int slot, const DocumentFormat& format) { m_formats[std::size_t(slot)] = format; }
+
+    const DocumentCommandStates& commandStates() const { return m_states; }
+    // Applies `event` to the command states, from the active slot's state.
+    void commandEvent(DocumentEvent event);
+
+    // Asks whoever shows the status (caption, status bar) to refresh it.
+    void refreshStatus() { emit statusRefreshNeeded(); }
+
+signals:
+    void shownSlotChanged(int slot);
+    void commandStatesChanged(const DocumentCommandStates& states);
+    void statusRefreshNeeded();
+
+private:
+    std::array<SlotEditor*, SlotCount> m_editors{};
+    std::array<QString, SlotCount> m_files;
+    std::array<DocumentFormat, SlotCount> m_formats;
+    int m_currentSlot = 0;
+    int m_shownSlot = 0;
+    QString m_currentFileName;
+    DocumentCommandStates m_states;
+};
