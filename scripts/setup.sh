@@ -10,6 +10,7 @@ QF_PACKAGES=(
   binutils-mingw-w64-x86-64 cpp
   fonts-liberation fonts-dejavu
   xvfb xauth x11-apps imagemagick xterm xdotool
+  qt6-svg-dev dpkg-dev file desktop-file-utils appstream lintian
 )
 
 qf_install_missing() {
@@ -27,9 +28,15 @@ qf_install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Builds the given targets, or everything (tests and benchmarks included)
+# when none is given.
 qf_build() {
   local root
   root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
   cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$root/build" -j"$(nproc)"
+  if [ $# -gt 0 ]; then
+    cmake --build "$root/build" -j"$(nproc)" --target "$@"
+  else
+    cmake --build "$root/build" -j"$(nproc)"
+  fi
 }

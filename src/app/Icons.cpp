@@ -497,21 +497,23 @@ QPixmap picture(const QString& name)
                   screenRatio());
 }
 
+void paintApplicationIcon(QPainter& p)
+{
+    const QRectF r(0.5, 0.5, 15, 15);
+    QLinearGradient warm(r.topLeft(), r.bottomRight());
+    warm.setColorAt(0, QColor(236, 150, 40));
+    warm.setColorAt(1, Rust);
+    p.setPen(pen(RustDark, 0.6));
+    p.setBrush(warm);
+    p.drawRoundedRect(r, 3, 3);
+    SplashPicture::paintQuill(p, QRectF(2.0, 1.5, 12, 13));
+}
+
 QIcon applicationIcon()
 {
-    const Drawing tile = [](QPainter& p) {
-        const QRectF r(0.5, 0.5, 15, 15);
-        QLinearGradient warm(r.topLeft(), r.bottomRight());
-        warm.setColorAt(0, QColor(236, 150, 40));
-        warm.setColorAt(1, Rust);
-        p.setPen(pen(RustDark, 0.6));
-        p.setBrush(warm);
-        p.drawRoundedRect(r, 3, 3);
-        SplashPicture::paintQuill(p, QRectF(2.0, 1.5, 12, 13));
-    };
     QIcon icon;
     for (int pixels : {16, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(render(tile, pixels));
+        icon.addPixmap(render(paintApplicationIcon, pixels));
     return icon;
 }
 

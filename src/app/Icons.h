@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+class QPainter;
+
 namespace Icons {
 
 // Number of toolbar icons; valid indexes are 0 .. ToolbarIconCount - 1.
@@ -33,5 +35,9 @@ QPixmap picture(const QString& name);
 
 // The program's own window icon: a quill on a warm tile.
 QIcon applicationIcon();
+
+// Paints that icon on a 16 x 16 grid from the painter's origin (scale the
+// painter for other sizes); the desktop's menu icons are rendered from it.
+void paintApplicationIcon(QPainter& painter);
 
 } // namespace Icons

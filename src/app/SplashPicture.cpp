@@ -209,15 +209,29 @@ void paintQuill(QPainter& p, const QRectF& bounds)
     p.drawPath(vane);
 
     if (detailed) {
-        p.save();
-        p.setClipPath(vane);
+        // Each barb ends where it leaves the vane. They are cut by hand
+        // rather than through a clip, which vector devices such as the SVG
+        // icon writer ignore.
         p.setPen(penOf(QColor(214, 150, 84, 170), 0.0035));
+        auto drawBarb = [&](const QPointF& root, const QPointF& end) {
+            // The root lies on the shaft, inside; halve the stretch between
+            // the last point known inside and the first known outside.
+            qreal inside = 1;
+            if (!vane.contains(end)) {
+                inside = 0;
+                qreal outside = 1;
+                for (int i = 0; i < 12; ++i) {
+                    const qreal middle = (inside + outside) / 2;
+                    (vane.contains(root + (end - root) * middle) ? inside : outside) = middle;
+                }
+            }
+            p.drawLine(root, root + (end - root) * inside);
+        };
         for (qreal s = VaneStart + 0.02; s < 0.99; s += 0.028) {
             const QPointF root(s, shaftBow(s));
-            p.drawLine(root, QPointF(s + 0.07, shaftBow(s) - 0.16));
-            p.drawLine(root, QPointF(s + 0.06, shaftBow(s) + 0.12));
+            drawBarb(root, QPointF(s + 0.07, shaftBow(s) - 0.16));
+            drawBarb(root, QPointF(s + 0.06, shaftBow(s) + 0.12));
         }
-        p.restore();
 
         // The down at the foot of the vane.
         p.setPen(penOf(QColor(250, 226, 190, 200), 0.004));

@@ -34,6 +34,9 @@ int runQuillforge(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setWindowIcon(Icons::applicationIcon());
+    // Names the installed desktop entry, so that a Wayland desktop shows the
+    // menu's name and icon for the window.
+    QGuiApplication::setDesktopFileName(QStringLiteral(QF_APP_ID));
     QApplication::setQuitOnLastWindowClosed(false);
     loadPlatformTranslations(app);
 
