@@ -28,15 +28,6 @@ QString decodeOutputLines(const QByteArray& output)
 }
 
 
-QString upperAsciiLetters(QString text)
-{
-    for (QChar& c : text) {
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - (u'a' - u'A'));
-    }
-    return text;
-}
-
 bool somethingAt(const QString& path)
 {
     const QFileInfo info(path);
@@ -69,7 +60,7 @@ CompileRunResult compileRun(const QString& fileName, const CompilerOptions& opti
     const QString source = QFileInfo(fileName).absoluteFilePath();
     result.sourceDir = Paths::folderOf(source);
 
-    const QString extension = upperAsciiLetters(Paths::extensionOf(source));
+    const QString extension = Paths::upperAsciiLetters(Paths::extensionOf(source));
     if (IsResourceFile(source)) {
         result.kind = CompileOutcome::Resource;
         return result;

@@ -34,18 +34,6 @@ QStringList splitOutputLines(const QString& text)
 
 namespace {
 
-// Upper case for a to z only: the comparison of the message's name part with
-// the document's name must leave every other character as it is.
-QString upperAsciiLetters(const QString& text)
-{
-    QString upper = text;
-    for (QChar& c : upper) {
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - (u'a' - u'A'));
-    }
-    return upper;
-}
-
 // A sign followed by decimal digits, within the range of int.
 std::optional<int> decimalInteger(const QString& text)
 {
@@ -81,7 +69,7 @@ std::optional<MessageTarget> parseMessageTarget(const QString& line, const QStri
 
     const QString namePart = line.left(p - 1);
     const QString activeName = Paths::ShortPath(Paths::fileNameOf(activeFileName));
-    if (upperAsciiLetters(namePart) != upperAsciiLetters(activeName))
+    if (Paths::upperAsciiLetters(namePart) != Paths::upperAsciiLetters(activeName))
         return std::nullopt;
 
     qsizetype i = p + 1;

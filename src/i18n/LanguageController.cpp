@@ -23,9 +23,9 @@ LanguageController::LanguageController(QWidget* mainWindow, std::span<const Wind
 {
 }
 
-QList<QAction*> LanguageController::buildLanguageMenu(QMenu* MnuLangue)
+QList<QAction*> LanguageController::buildLanguageMenu(QMenu* languageMenu)
 {
-    const QList<QAction*> items = BuildLanguageMenu(MnuLangue, m_programDir, m_hooks.languageFile());
+    const QList<QAction*> items = BuildLanguageMenu(languageMenu, m_programDir, m_hooks.languageFile());
     for (QAction* item : items)
         connect(item, &QAction::triggered, this, [this, item] { MnuLangueClick(item); });
     return items;

@@ -42,7 +42,7 @@ public:
 
     // BuildLanguageMenu with the LanguageFile in force, each item connected
     // to MnuLangueClick.
-    QList<QAction*> buildLanguageMenu(QMenu* MnuLangue);
+    QList<QAction*> buildLanguageMenu(QMenu* languageMenu);
 
     // ApplyLanguage with the LanguageFile in force.
     void applyLanguage();

@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QMenu>
 
-QList<QAction*> BuildLanguageMenu(QMenu* MnuLangue, const QString& programDir, const QString& languageFile)
+QList<QAction*> BuildLanguageMenu(QMenu* languageMenu, const QString& programDir, const QString& languageFile)
 {
     const QDir folder(programDir);
     const QStringList names = folder.entryList(
@@ -19,17 +19,17 @@ QList<QAction*> BuildLanguageMenu(QMenu* MnuLangue, const QString& programDir, c
     QList<QAction*> items;
     if (names.isEmpty())
         return items;
-    auto* group = new QActionGroup(MnuLangue);
+    auto* group = new QActionGroup(languageMenu);
     group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
     for (const QString& name : names) {
-        auto* item = new QAction(MnuLangue);
+        auto* item = new QAction(languageMenu);
         item->setObjectName(QStringLiteral("MnuLngAuto%1").arg(items.size() + 1));
         // A single "&" would mark an accelerator and vanish from the caption.
         item->setText(QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
         Hints::setActionHint(item, name);
         item->setCheckable(true);
         item->setActionGroup(group);
-        MnuLangue->addAction(item);
+        languageMenu->addAction(item);
         if (name == languageFile)
             item->setChecked(true);
         items.append(item);

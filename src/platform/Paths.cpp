@@ -56,3 +56,12 @@ bool IsResourceFile(const QString& name)
 {
     return Paths::extensionOf(name).compare(QLatin1String(".rc"), Qt::CaseInsensitive) == 0;
 }
+
+QString Paths::upperAsciiLetters(QString text)
+{
+    for (QChar& c : text) {
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    }
+    return text;
+}

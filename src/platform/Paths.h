@@ -19,6 +19,9 @@ QString withExtension(const QString& path, const QString& newExtension);
 QString fileNameOf(const QString& path);
 // The folder part with a trailing "/"; empty for a bare name.
 QString folderOf(const QString& path);
+// Upper case for the letters a to z only, as the platform compares file
+// names and extensions: every other character stays as it is.
+QString upperAsciiLetters(QString text);
 } // namespace Paths
 
 // True when the extension of `name` is ".rc" in any case of its letters.

@@ -2,6 +2,7 @@
 // where the viewer goes, that it returns to the contents page, how it follows
 // links, and the messages for missing files.
 #include "app/HelpCommands.h"
+#include "support/TestFiles.h"
 #include "app/HtmlForm.h"
 #include "platform/ScriptedPrompts.h"
 
@@ -28,13 +29,7 @@ public slots:
     void openUrl(const QUrl& url) { urls << url; }
 };
 
-bool writeFile(const QString& path, const QByteArray& content)
-{
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
+using TestFiles::writeFile;
 
 QByteArray longPage(const QByteArray& title, const QByteArray& links)
 {

@@ -198,6 +198,44 @@ private slots:
             QCOMPARE(found->column, expected->column);
         }
     }
+
+    void editorByteColumn_data()
+    {
+        QTest::addColumn<QString>("lineText");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("lineNumber");
+        QTest::addColumn<TextEncoding>("encoding");
+        QTest::addColumn<int>("expected");
+        const QString accents = QStringLiteral("s := 'été'; x := 1;");
+        QTest::newRow("UTF-8: the compiler's bytes are the editor's")
+            << accents << 17 << 3 << TextEncoding::Utf8 << 17;
+        QTest::newRow("UTF-8 with a mark: the first line loses the mark's three bytes")
+            << QStringLiteral("begin") << 4 << 1 << TextEncoding::Utf8WithBom << 1;
+        QTest::newRow("UTF-8 with a mark: later lines keep their columns")
+            << QStringLiteral("begin") << 4 << 2 << TextEncoding::Utf8WithBom << 4;
+        QTest::newRow("Windows-1252: each accent before the column takes two bytes here")
+            << accents << 15 << 3 << TextEncoding::Windows1252 << 17;
+        QTest::newRow("Windows-1252: the euro sign takes three")
+            << QStringLiteral("€x") << 2 << 1 << TextEncoding::Windows1252 << 4;
+        QTest::newRow("Windows-1252: column 1 is the line's start")
+            << accents << 1 << 3 << TextEncoding::Windows1252 << 1;
+        QTest::newRow("Windows-1252: a column past the line's end counts the whole line")
+            << QStringLiteral("é") << 9 << 1 << TextEncoding::Windows1252 << 3;
+        QTest::newRow("a tab is one byte in every encoding")
+            << QStringLiteral("\twriteln(x);") << 10 << 3 << TextEncoding::Windows1252 << 10;
+        QTest::newRow("a column below 1 comes back as it is")
+            << accents << -2 << 3 << TextEncoding::Windows1252 << -2;
+    }
+
+    void editorByteColumn()
+    {
+        QFETCH(QString, lineText);
+        QFETCH(int, column);
+        QFETCH(int, lineNumber);
+        QFETCH(TextEncoding, encoding);
+        QFETCH(int, expected);
+        QCOMPARE(::editorByteColumn(lineText, column, lineNumber, encoding), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_CompilerMessages)

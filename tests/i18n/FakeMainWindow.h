@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/CommandTable.h"
+#include "support/TestFiles.h"
 #include "i18n/Hints.h"
 #include "i18n/LanguageDefaults.h"
 
@@ -168,10 +169,6 @@ inline QString entryName(const LanguageText& entry)
     return entry.sectionName() + QLatin1Char('/') + entry.keyName();
 }
 
-inline bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using TestFiles::writeFile;
 
 } // namespace LanguageTest

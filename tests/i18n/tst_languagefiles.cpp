@@ -2,6 +2,7 @@
 // tree, read only): fr.lang restates every French default in Windows-1252,
 // en.lang translates every key in UTF-8 with usable accelerators.
 #include "i18n/LanguageDefaults.h"
+#include "support/TestFiles.h"
 #include "platform/IniFile.h"
 #include "platform/TextCodec.h"
 
@@ -20,8 +21,7 @@ QString langPath(const char* name)
 
 QByteArray readBytes(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return TestFiles::readFile(path);
 }
 
 // The raw text after "=" of every key line, by "section/key" as written,

@@ -5,6 +5,7 @@
 // user's HOME. The IDE runs under Xvfb and is driven with the keys a user
 // presses (xdotool), so the program needs no door of its own for the test.
 #include <QDir>
+#include "support/TestFiles.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -50,11 +51,7 @@ QString describe(const QString& what, const Finished& run)
         .arg(run.output);
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using TestFiles::writeFile;
 
 } // namespace
 

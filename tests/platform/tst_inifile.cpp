@@ -1,6 +1,7 @@
 // Tests of the INI reader and writer on real files: the reading rules, the
 // exact bytes a write leaves on disk, refused writes and failed writes.
 #include "platform/IniFile.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,16 +20,16 @@ QString errorTextFor(const QString& path)
     return QStringLiteral("Impossible d'écrire dans %1").arg(path);
 }
 
+using TestFiles::readFile;
+
 bool writeBytes(const QString& path, const QByteArray& bytes)
 {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    return TestFiles::writeFile(path, bytes);
 }
 
 QByteArray readBytes(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return readFile(path);
 }
 
 QByteArray section(const char* name, const QByteArray& body)

@@ -1,4 +1,5 @@
 #include "support/WindowFixture.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QInputMethodEvent>
@@ -25,16 +26,13 @@ void WindowFixture::restart(const QStringList& arguments)
 QString WindowFixture::writeDocument(const QString& name, const QByteArray& bytes)
 {
     const QString path = documentPath(name);
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
+    TestFiles::writeFile(path, bytes);
     return path;
 }
 
 QByteArray WindowFixture::readFile(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return TestFiles::readFile(path);
 }
 
 void WindowFixture::type(const QString& text)

@@ -2,6 +2,7 @@
 // the command line, the results pane, the message list and its jump to an
 // error, compile-and-run in a terminal, and resource scripts.
 #include "support/WindowFixture.h"
+#include "support/TestFiles.h"
 
 #include "app/OutputBuffer.h"
 
@@ -90,15 +91,7 @@ int caretLine(SlotEditor* editor)
     return int(editor->SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, position)) + 1;
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes, QFile::Permissions permissions = {})
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        return false;
-    file.close();
-    return permissions == QFile::Permissions() || file.setPermissions(permissions);
-}
+using TestFiles::writeFile;
 
 QString resourceCompilerOf(WindowFixture& f)
 {

@@ -511,19 +511,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QByteArray>("saved");
-        QTest::newRow("utf-8 with accents, LF") << QByteArray("caf\xC3\xA9\nna\xC3\xAFve\n") << QByteArray();
-        QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QByteArray();
-        QTest::newRow("lone CR") << QByteArray("a\rb\r") << QByteArray();
-        QTest::newRow("byte-order mark kept") << QByteArray("\xEF\xBB\xBFx\r\n") << QByteArray();
+        // The other encodings and line breaks: tests/documents/tst_documentfile.
         QTest::newRow("windows-1252 accents") << QByteArray("caf\xE9 \x80 na\xEFve\r\n") << QByteArray();
-        QTest::newRow("the five undefined windows-1252 bytes") << QByteArray("\x81\x8D\x8F\x90\x9D \xE9\n") << QByteArray();
-        QTest::newRow("invalid utf-8") << QByteArray("ok \xC3\x28 \xFF\xFE end\n") << QByteArray();
-        QTest::newRow("NUL bytes") << QByteArray("a\0b\0\nc\n", 7) << QByteArray();
-        QTest::newRow("NUL in windows-1252") << QByteArray("\xE9\0\xE8\n", 4) << QByteArray();
-        QTest::newRow("last line gets its break") << QByteArray("a\r\nb") << QByteArray("a\r\nb\r\n");
-        QTest::newRow("mixed breaks take the first") << QByteArray("a\nb\r\nc\r") << QByteArray("a\nb\nc\n");
-        QTest::newRow("empty file stays empty") << QByteArray() << QByteArray();
-        QTest::newRow("empty lines kept") << QByteArray("\n\n\n") << QByteArray();
     }
     void openThenSaveKeepsTheBytes()
     {

@@ -3,6 +3,7 @@
 // close box, restoring the defaults, a language change and the main window's
 // close, with the settings file on disk.
 #include "support/WindowFixture.h"
+#include "support/TestFiles.h"
 
 #include "compile/CompileController.h"
 #include "compile/CompilerOptions.h"
@@ -62,9 +63,7 @@ QLineEdit* edit(WindowFixture& f, const QString& key)
 
 void writeSettings(WindowFixture& f, const QByteArray& bytes)
 {
-    QFile file(f.settingsFile());
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QVERIFY(file.write(bytes) == bytes.size());
+    QVERIFY(TestFiles::writeFile(f.settingsFile(), bytes));
 }
 
 void openDialog(WindowFixture& f)

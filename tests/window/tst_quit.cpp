@@ -3,6 +3,7 @@
 // question per modified document, writing what that path writes and nothing
 // else.
 #include "support/WindowFixture.h"
+#include "support/TestFiles.h"
 
 #include "platform/IniFile.h"
 #include "platform/PageControl.h"
@@ -23,9 +24,7 @@ constexpr int StillRunning = 7;
 
 void writeSettings(WindowFixture& f, const QByteArray& bytes)
 {
-    QFile file(f.settingsFile());
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QVERIFY(file.write(bytes) == bytes.size());
+    QVERIFY(TestFiles::writeFile(f.settingsFile(), bytes));
 }
 
 // Runs the application's loop, doing `userAction` from inside it; the loop
