@@ -45,6 +45,8 @@ inline constexpr LanguageText LanguageDefaults[] = {
     {"erreur", "chain_rech", u"Chaine recherchée ", TextTarget::TextTable, nullptr},
     {"erreur", "non_trouv", u" non trouvée", TextTarget::TextTable, nullptr},
     {"erreur", "info", u"Information", TextTarget::TextTable, nullptr},
+    {"erreur", "imp_creer_fich", u"Impossible de créer le fichier \"%s\". %s", TextTarget::TextTable, nullptr},
+    {"erreur", "imp_imprimer", u"Impossible d'imprimer le document.", TextTarget::TextTable, nullptr},
     // [menus]
     {"menus", "MenFichier", u"&Fichier", TextTarget::MenuCaption, "Fichier1"},
     {"menus", "MenFicNouv", u"&Nouveau", TextTarget::MenuCaption, "Nouveau1"},
@@ -131,6 +133,8 @@ inline constexpr LanguageText LanguageDefaults[] = {
     {"Dialog", "open", u"Ouvrir", TextTarget::TextTable, nullptr},
     {"Dialog", "filedontexist", u"Impossible d'ouvrir ce fichier", TextTarget::TextTable, nullptr},
     {"Dialog", "saveastit", u"Enregistrer sous", TextTarget::TextTable, nullptr},
+    {"Dialog", "rempl_fich", u"Le fichier \"%s\" existe déjà. Voulez-vous le remplacer ?", TextTarget::TextTable, nullptr},
+    {"Dialog", "impr_cours", u"Impression en cours...", TextTarget::TextTable, nullptr},
     // [status]
     {"status", "modif", u"modifié", TextTarget::TextTable, nullptr},
     // [optiondialog]
@@ -196,6 +200,6 @@ constexpr std::size_t countLanguageTexts(bool inTextTable)
 inline constexpr std::size_t TextTableSize = countLanguageTexts(true);
 inline constexpr std::size_t MainWindowTextCount = countLanguageTexts(false);
 
-static_assert(LanguageReadCount == 141, "140 keys, one of them read twice");
-static_assert(TextTableSize == 81);
+static_assert(LanguageReadCount == 145, "144 keys, one of them read twice");
+static_assert(TextTableSize == 85);
 static_assert(MainWindowTextCount == 60);

@@ -254,6 +254,7 @@ QByteArray LatexWriter::write(const StyledText& text, const QString& title)
                "\\usepackage[T1]{fontenc}\n"
                "\\usepackage[utf8]{inputenc}\n"
                "\\usepackage{lmodern}\n"
+               "\\usepackage[margin=2cm]{geometry}\n"
                "\\usepackage{xcolor}\n");
     QByteArray titleText;
     Body titleWriter(titleText, missing);
