@@ -10,6 +10,8 @@ QF_PACKAGES=(
   binutils-mingw-w64-x86-64 cpp
   fonts-liberation fonts-dejavu
   xvfb xauth x11-apps imagemagick xterm xdotool
+  python3 poppler-utils libreoffice-writer-nogui
+  texlive-latex-base texlive-latex-recommended lmodern
 )
 
 qf_install_missing() {
