@@ -2,6 +2,7 @@
 
 #include "output/PageLayout.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -54,6 +55,10 @@ Outcome print(QPrinter& printer, const PageLayout& layout, const QList<int>& pag
         if (progress && !progress(done, total)) {
             printer.abort();
             painter.end();
+            // A file printer cannot abort: the pages already sent would make
+            // a partial file, which a cancelled job must not leave.
+            if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+                QFile::remove(printer.outputFileName());
             return Outcome::Cancelled;
         }
         if (done > 0 && !printer.newPage()) {

@@ -33,7 +33,8 @@ enum class Outcome { Printed, Cancelled, Failed };
 
 // Sends `pages` of `layout` to `printer`, each on its own sheet, the header
 // `header` on every page and the footer "n/N". `progress(done, total)` is
-// called before each sheet; when it returns false the job is aborted.
+// called before each sheet; when it returns false the job is aborted (and a
+// job printed to a file leaves no file).
 // Failed when the printer cannot start (no printer, a file it cannot
 // create).
 Outcome print(QPrinter& printer, const PageLayout& layout, const QList<int>& pages, const QString& header,
