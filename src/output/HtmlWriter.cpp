@@ -8,7 +8,7 @@ namespace {
 
 using namespace WriterSupport;
 
-void appendEscaped(QByteArray& out, const QString& text, qsizetype start, qsizetype length)
+void appendEscaped(ByteSink& out, const QString& text, qsizetype start, qsizetype length)
 {
     const QChar* data = text.constData();
     const qsizetype end = start + length;
@@ -17,22 +17,22 @@ void appendEscaped(QByteArray& out, const QString& text, qsizetype start, qsizet
         const char32_t codePoint = codePointAt(data, i, end, &units);
         switch (codePoint) {
         case '<':
-            out.append("&lt;");
+            out.put("&lt;");
             break;
         case '>':
-            out.append("&gt;");
+            out.put("&gt;");
             break;
         case '&':
-            out.append("&amp;");
+            out.put("&amp;");
             break;
         case '\r':
             // Every line ends in LF in the page, as an HTML parser reads it
             // (the LF of a CR LF is dropped below, even in the next run).
-            out.append('\n');
+            out.put('\n');
             break;
         case '\n':
             if (i == 0 || data[i - 1] != u'\r')
-                out.append('\n');
+                out.put('\n');
             break;
         default:
             appendUtf8(out, codePoint);
@@ -78,35 +78,34 @@ QByteArray HtmlWriter::write(const StyledText& text, const QString& title)
         classOf[style] = int(index);
     }
 
-    QByteArray out;
-    out.reserve(text.text.size() * 2 + 1024);
-    out.append("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"UTF-8\">\n<title>");
+    ByteSink out(text.text.size() * 2 + 1024);
+    out.put("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"UTF-8\">\n<title>");
     appendEscaped(out, title, 0, title.size());
-    out.append("</title>\n<style>\nbody { color: ").append(htmlColour(text.foreground));
-    out.append("; background-color: ").append(htmlColour(text.background)).append("; }\n");
+    out.put("</title>\n<style>\nbody { color: ").put(htmlColour(text.foreground));
+    out.put("; background-color: ").put(htmlColour(text.background)).put("; }\n");
     // Size 3 of the HTML font sizes, the browser's normal size.
-    out.append("pre { font-family: ").append(cssString(text.font.family())).append(", monospace; font-size: medium; }\n");
+    out.put("pre { font-family: ").put(cssString(text.font.family())).put(", monospace; font-size: medium; }\n");
     for (qsizetype i = 0; i < classes.size(); ++i) {
         const StyleFormat& format = classes.at(i);
-        out.append(".s").append(QByteArray::number(i)).append(" { color: ").append(htmlColour(format.foreground));
+        out.put(".s").put(QByteArray::number(i)).put(" { color: ").put(htmlColour(format.foreground));
         if (format.bold)
-            out.append("; font-weight: bold");
+            out.put("; font-weight: bold");
         if (format.italic)
-            out.append("; font-style: italic");
-        out.append("; }\n");
+            out.put("; font-style: italic");
+        out.put("; }\n");
     }
-    out.append("</style>\n</head>\n<body>\n");
+    out.put("</style>\n</head>\n<body>\n");
     // A parser drops the line break right after <pre>, so a text that starts
     // with an empty line keeps it.
-    out.append("<pre>\n");
+    out.put("<pre>\n");
     text.forEachRun([&](qsizetype start, qsizetype length, const StyleFormat&) {
         const int cls = classOf[text.styleAt(start)];
         if (cls >= 0)
-            out.append("<span class=\"s").append(QByteArray::number(cls)).append("\">");
+            out.put("<span class=\"s").put(QByteArray::number(cls)).put("\">");
         appendEscaped(out, text.text, start, length);
         if (cls >= 0)
-            out.append("</span>");
+            out.put("</span>");
     });
-    out.append("</pre>\n</body>\n</html>\n");
-    return out;
+    out.put("</pre>\n</body>\n</html>\n");
+    return out.take();
 }

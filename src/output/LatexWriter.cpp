@@ -62,7 +62,7 @@ QByteArray utf16Hex(char32_t codePoint)
 
 class Body {
 public:
-    Body(QByteArray& out, QSet<char32_t>& missing)
+    Body(ByteSink& out, QSet<char32_t>& missing)
         : m_out(out)
         , m_missing(missing)
     {
@@ -73,12 +73,12 @@ public:
     {
         switch (codePoint) {
         case ' ':
-            m_out.append("\\ ");
+            m_out.put("\\ ");
             break;
         case '\t': {
             const int blanks = LatexWriter::TabWidth - m_column % LatexWriter::TabWidth;
             for (int i = 0; i < blanks; ++i)
-                m_out.append("\\ ");
+                m_out.put("\\ ");
             m_column += blanks;
             return;
         }
@@ -89,26 +89,26 @@ public:
         case '_':
         case '{':
         case '}':
-            m_out.append('\\').append(char(codePoint));
+            m_out.put('\\').put(char(codePoint));
             break;
         case '\\':
-            m_out.append("\\textbackslash{}");
+            m_out.put("\\textbackslash{}");
             break;
         case '~':
-            m_out.append("\\textasciitilde{}");
+            m_out.put("\\textasciitilde{}");
             break;
         case '^':
-            m_out.append("\\textasciicircum{}");
+            m_out.put("\\textasciicircum{}");
             break;
         // The typewriter font would turn these into curly quotes.
         case '\'':
-            m_out.append("\\textquotesingle{}");
+            m_out.put("\\textquotesingle{}");
             break;
         case '`':
-            m_out.append("\\textasciigrave{}");
+            m_out.put("\\textasciigrave{}");
             break;
         case '"':
-            m_out.append("\\textquotedbl{}");
+            m_out.put("\\textquotedbl{}");
             break;
         // These start ligatures ("--", "<<", ",,", "!`"): an empty group
         // after each keeps every character as typed.
@@ -118,22 +118,22 @@ public:
         case ',':
         case '!':
         case '?':
-            m_out.append(char(codePoint)).append("{}");
+            m_out.put(char(codePoint)).put("{}");
             break;
         default:
             if (codePoint > 0x20 && codePoint < 0x7F) {
-                m_out.append(char(codePoint));
+                m_out.put(char(codePoint));
             } else if (codePoint < 0xA0) {
                 // Control characters cannot reach LaTeX at all.
-                m_out.append("\\qfmissing{").append(utf16Hex(codePoint)).append('}');
+                m_out.put("\\qfmissing{").put(utf16Hex(codePoint)).put('}');
             } else if (inRanges(ExtractedAsIs, codePoint)) {
                 appendUtf8(m_out, codePoint);
             } else {
                 if (!inRanges(ShownOnly, codePoint))
                     m_missing.insert(codePoint);
-                m_out.append("\\qfchar{").append(utf16Hex(codePoint)).append("}{");
+                m_out.put("\\qfchar{").put(utf16Hex(codePoint)).put("}{");
                 appendUtf8(m_out, codePoint);
-                m_out.append('}');
+                m_out.put('}');
             }
         }
         ++m_column;
@@ -141,31 +141,31 @@ public:
 
     void startLine()
     {
-        m_out.append("\\strut ");
+        m_out.put("\\strut ");
         m_column = 0;
     }
 
-    void endLine() { m_out.append("\\par\n"); }
+    void endLine() { m_out.put("\\par\n"); }
 
     // `group` opens the look of the run ("{\color{qf2}\bfseries "), empty
     // for the text's own look; a group never spans a line break.
     void startRun(const QByteArray& group)
     {
-        m_group = group;
-        m_out.append(m_group);
+        m_groupOpen = !group.isEmpty();
+        m_out.put(group);
     }
 
     void endRun()
     {
-        if (!m_group.isEmpty())
-            m_out.append('}');
-        m_group.clear();
+        if (m_groupOpen)
+            m_out.put('}');
+        m_groupOpen = false;
     }
 
 private:
-    QByteArray& m_out;
+    ByteSink& m_out;
     QSet<char32_t>& m_missing;
-    QByteArray m_group;
+    bool m_groupOpen = false;
     int m_column = 0;
 };
 
@@ -208,8 +208,7 @@ QByteArray LatexWriter::write(const StyledText& text, const QString& title)
         groupOf[style] = group.append(' ');
     }
 
-    QByteArray body;
-    body.reserve(text.text.size() * 2);
+    ByteSink body(text.text.size() * 3 + 1024);
     QSet<char32_t> missing;
     Body writer(body, missing);
     const QChar* data = text.text.constData();
@@ -248,22 +247,23 @@ QByteArray LatexWriter::write(const StyledText& text, const QString& title)
         writer.endLine();
 
     const double pointSize = text.font.pointSizeF() > 0 ? text.font.pointSizeF() : 10.0;
+    const QByteArray bodyText = body.take();
     QByteArray out;
-    out.reserve(body.size() + 4096);
+    out.reserve(bodyText.size() + 4096);
     out.append("\\documentclass[a4paper]{article}\n"
                "\\usepackage[T1]{fontenc}\n"
                "\\usepackage[utf8]{inputenc}\n"
                "\\usepackage{lmodern}\n"
                "\\usepackage[margin=2cm]{geometry}\n"
                "\\usepackage{xcolor}\n");
-    QByteArray titleText;
-    Body titleWriter(titleText, missing);
+    ByteSink titleSink(256);
+    Body titleWriter(titleSink, missing);
     for (qsizetype i = 0; i < title.size();) {
         int units = 1;
         titleWriter.appendCharacter(codePointAt(title.constData(), i, title.size(), &units));
         i += units;
     }
-    out.append("\\title{").append(titleText).append("}\n");
+    out.append("\\title{").append(titleSink.take()).append("}\n");
     out.append("\\definecolor{qftext}{RGB}{").append(rgb(text.foreground)).append("}\n");
     out.append("\\definecolor{qfbg}{RGB}{").append(rgb(text.background)).append("}\n");
     for (qsizetype i = 0; i < colours.size(); ++i)
@@ -288,7 +288,7 @@ QByteArray LatexWriter::write(const StyledText& text, const QString& title)
                "\\begin{document}\n"
                "\\pagecolor{qfbg}\\color{qftext}\\ttfamily\\raggedright\n");
     out.append("\\fontsize{").append(number(pointSize)).append("}{").append(number(pointSize * 1.2)).append("}\\selectfont\n");
-    out.append(body);
+    out.append(bodyText);
     out.append("\\end{document}\n");
     return out;
 }

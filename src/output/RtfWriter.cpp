@@ -11,12 +11,12 @@ using namespace WriterSupport;
 
 // One UTF-16 code unit as "\uN?": RTF takes a signed 16-bit number, and the
 // "?" is what a reader without Unicode shows (\uc1 says it is one byte).
-void appendUnicodeEscape(QByteArray& out, char16_t unit)
+void appendUnicodeEscape(ByteSink& out, char16_t unit)
 {
-    out.append("\\u").append(QByteArray::number(int(int16_t(unit)))).append('?');
+    out.put("\\u").put(QByteArray::number(int(int16_t(unit)))).put('?');
 }
 
-void appendEscaped(QByteArray& out, const QString& text, qsizetype start, qsizetype length)
+void appendEscaped(ByteSink& out, const QString& text, qsizetype start, qsizetype length)
 {
     const QChar* data = text.constData();
     const qsizetype end = start + length;
@@ -27,21 +27,21 @@ void appendEscaped(QByteArray& out, const QString& text, qsizetype start, qsizet
         case '\\':
         case '{':
         case '}':
-            out.append('\\').append(char(codePoint));
+            out.put('\\').put(char(codePoint));
             break;
         case '\t':
-            out.append("\\tab ");
+            out.put("\\tab ");
             break;
         case '\r':
-            out.append("\\par\n");
+            out.put("\\par\n");
             break;
         case '\n':
             if (i == 0 || data[i - 1] != u'\r')
-                out.append("\\par\n");
+                out.put("\\par\n");
             break;
         default:
             if (codePoint >= 0x20 && codePoint < 0x7F) {
-                out.append(char(codePoint));
+                out.put(char(codePoint));
             } else if (codePoint < 0x10000) {
                 appendUnicodeEscape(out, char16_t(codePoint));
             } else {
@@ -87,37 +87,36 @@ QByteArray RtfWriter::write(const StyledText& text, const QString& title)
     const double pointSize = text.font.pointSizeF() > 0 ? text.font.pointSizeF() : 10.0;
     const long tabTwips = std::lround(pointSize * 0.6 * 8 * 20);
 
-    QByteArray out;
-    out.reserve(text.text.size() * 2 + 1024);
-    out.append("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\\deftab").append(QByteArray::number(tabTwips)).append('\n');
-    out.append("{\\fonttbl{\\f0\\fmodern\\fcharset0 ");
+    ByteSink out(text.text.size() * 2 + 1024);
+    out.put("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\\deftab").put(QByteArray::number(tabTwips)).put('\n');
+    out.put("{\\fonttbl{\\f0\\fmodern\\fcharset0 ");
     const QString family = text.font.family();
     appendEscaped(out, family, 0, family.size());
-    out.append(";}}\n{\\colortbl;");
+    out.put(";}}\n{\\colortbl;");
     for (const QColor& colour : colours)
-        out.append(colourEntry(colour));
-    out.append("}\n{\\info{\\title ");
+        out.put(colourEntry(colour));
+    out.put("}\n{\\info{\\title ");
     appendEscaped(out, title, 0, title.size());
-    out.append("}}\n");
+    out.put("}}\n");
     // The page's background, for the readers that show one; others skip it.
     const QColor& background = text.background;
     const int fill = background.red() | (background.green() << 8) | (background.blue() << 16);
-    out.append("\\viewbksp1{\\*\\background{\\shp{\\*\\shpinst{\\sp{\\sn fillColor}{\\sv ")
-        .append(QByteArray::number(fill))
-        .append("}}}}}\n");
-    out.append("\\pard\\plain\\f0\\fs").append(QByteArray::number(std::lround(pointSize * 2))).append("\\cf1\n");
+    out.put("\\viewbksp1{\\*\\background{\\shp{\\*\\shpinst{\\sp{\\sn fillColor}{\\sv ")
+        .put(QByteArray::number(fill))
+        .put("}}}}}\n");
+    out.put("\\pard\\plain\\f0\\fs").put(QByteArray::number(std::lround(pointSize * 2))).put("\\cf1\n");
     text.forEachRun([&](qsizetype start, qsizetype length, const StyleFormat& format) {
-        out.append("{\\cf").append(QByteArray::number(colourOf[text.styleAt(start)]));
+        out.put("{\\cf").put(QByteArray::number(colourOf[text.styleAt(start)]));
         if (format.bold)
-            out.append("\\b");
+            out.put("\\b");
         if (format.italic)
-            out.append("\\i");
-        out.append(' ');
+            out.put("\\i");
+        out.put(' ');
         appendEscaped(out, text.text, start, length);
-        out.append('}');
+        out.put('}');
     });
     // The last line needs no paragraph mark: a text that ends with a line
     // break already wrote one.
-    out.append("}\n");
-    return out;
+    out.put("}\n");
+    return out.take();
 }
