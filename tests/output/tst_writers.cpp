@@ -248,6 +248,30 @@ private slots:
         }
     }
 
+    void latexShowsOrAttachesEveryCharacter_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("extracted");
+        QTest::newRow("Greek and Cyrillic, which the fonts lack")
+            << QStringLiteral("x := '\u03b1\u03b2 \u0436';") << QStringLiteral("x := '\u03b1\u03b2 \u0436';");
+        QTest::newRow("accents built by LaTeX") << QStringLiteral("s := '\u0117\u016b';") << QStringLiteral("s := '\u0117\u016b';");
+        QTest::newRow("control characters") << QStringLiteral("a\u0001b\u007fc") << QStringLiteral("a\u0001b\u007fc");
+        QTest::newRow("CJK and a character beyond the plane")
+            << QStringLiteral("{ \u4e2d\u6587 \U0001D11E }") << QStringLiteral("{ \u4e2d\u6587 \U0001D11E }");
+    }
+
+    void latexShowsOrAttachesEveryCharacter()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, extracted);
+        SlotEditor editor;
+        const QString name = QStringLiteral("chars") + QString::number(qHash(line));
+        const QString path = save(Format::Latex, name, writeAs(Format::Latex, styledOf(QStringLiteral("begin\n") + line + u'\n', editor)));
+        const QString errors = compileLatex(path);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors));
+        QCOMPARE(pdfText(m_dir.filePath(name + QStringLiteral(".pdf"))).split(u'\n').value(1), extracted);
+    }
+
     void colourIsTheEditors_data()
     {
         QTest::addColumn<Format>("format");

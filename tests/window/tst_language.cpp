@@ -249,7 +249,7 @@ private slots:
         QCOMPARE(w.LanguageFile(), QStringLiteral("en.lang"));
         QCOMPARE(checkedItems(w), QStringList{QStringLiteral("en.lang")});
         const Overrides englishTexts = textsOfFile(f.programDir() + QStringLiteral("en.lang"));
-        QCOMPARE(englishTexts.size(), 140);
+        QCOMPARE(englishTexts.size(), 144);
         verifyAllTexts(w, englishTexts);
         // The English texts by name, whatever the file's reader makes of them.
         QCOMPARE(w.fileMenu()->title(), QStringLiteral("&File"));
