@@ -21,6 +21,7 @@ struct CodePointRange {
 // T1 and TS1 encodings of Latin Modern, regular and bold, and that a PDF
 // reader extracts as the same character. Found by compiling each candidate
 // and reading it back.
+// clang-format off
 constexpr CodePointRange ExtractedAsIs[] = {
     {0x00A1, 0x00AC}, {0x00AE, 0x00B1}, {0x00B4, 0x00B8}, {0x00BA, 0x00FF}, {0x0102, 0x0107}, {0x010C, 0x010F},
     {0x0111, 0x0111}, {0x0118, 0x011B}, {0x011E, 0x011F}, {0x0130, 0x0131}, {0x0139, 0x013A}, {0x013D, 0x013E},
@@ -30,9 +31,13 @@ constexpr CodePointRange ExtractedAsIs[] = {
     {0x2044, 0x2044}, {0x20A1, 0x20A1}, {0x20A4, 0x20A4}, {0x20A9, 0x20A9}, {0x20AB, 0x20AC}, {0x2103, 0x2103},
     {0x2116, 0x2116}, {0x212E, 0x212E}, {0x2190, 0x2193}, {0x25E6, 0x25E6},
 };
+// clang-format on
 
-// Characters pdflatex shows (built from accents, or as another glyph) but a
-// reader would not extract as themselves: they get their text attached.
+// Every character beyond ASCII that pdflatex shows at all, the above
+// included; those not above are built from accents or shown as another
+// glyph, so a reader would not extract them as themselves: they get their
+// text attached.
+// clang-format off
 constexpr CodePointRange ShownOnly[] = {
     {0x00A0, 0x0125}, {0x0128, 0x0131}, {0x0134, 0x0137}, {0x0139, 0x013E}, {0x0141, 0x0148}, {0x014A, 0x0165},
     {0x0168, 0x017E}, {0x0192, 0x0192}, {0x01C4, 0x01D4}, {0x01E2, 0x01E3}, {0x01E6, 0x01EB}, {0x01F0, 0x01F0},
@@ -42,12 +47,12 @@ constexpr CodePointRange ShownOnly[] = {
     {0x20A9, 0x20A9}, {0x20AB, 0x20AC}, {0x20B1, 0x20B1}, {0x2103, 0x2103}, {0x2116, 0x2117}, {0x211E, 0x211E},
     {0x2126, 0x2127}, {0x212E, 0x212E}, {0x2190, 0x2193}, {0x25E6, 0x25E6}, {0x25EF, 0x25EF},
 };
+// clang-format on
 
-template <std::size_t N>
-bool inRanges(const CodePointRange (&ranges)[N], char32_t codePoint)
+template <std::size_t N> bool inRanges(const CodePointRange (&ranges)[N], char32_t codePoint)
 {
     const auto* found = std::upper_bound(std::begin(ranges), std::end(ranges), codePoint,
-                                         [](char32_t value, const CodePointRange& range) { return value < range.first; });
+        [](char32_t value, const CodePointRange& range) { return value < range.first; });
     return found != std::begin(ranges) && codePoint <= (found - 1)->last;
 }
 
@@ -267,27 +272,36 @@ QByteArray LatexWriter::write(const StyledText& text, const QString& title)
     out.append("\\definecolor{qftext}{RGB}{").append(rgb(text.foreground)).append("}\n");
     out.append("\\definecolor{qfbg}{RGB}{").append(rgb(text.background)).append("}\n");
     for (qsizetype i = 0; i < colours.size(); ++i)
-        out.append("\\definecolor{qf").append(QByteArray::number(i)).append("}{RGB}{").append(rgb(colours.at(i))).append("}\n");
-    out.append(
-        "% \\qfchar{UTF-16 in hexadecimal}{shown}: what is shown, extracted from the PDF as the character.\n"
-        "\\ifdefined\\pdfliteral\n"
-        "\\newcommand\\qfchar[2]{\\pdfliteral page{/Span<</ActualText<FEFF#1>>>BDC}#2\\pdfliteral page{EMC}}\n"
-        "\\else\n"
-        "\\newcommand\\qfchar[2]{#2}\n"
-        "\\fi\n"
-        "% A character the fonts lack.\n"
-        "\\newcommand\\qftofu{{\\setlength\\fboxsep{0pt}\\fbox{?}}}\n"
-        "\\newcommand\\qfmissing[1]{\\qfchar{#1}{\\qftofu}}\n");
+        out.append("\\definecolor{qf")
+            .append(QByteArray::number(i))
+            .append("}{RGB}{")
+            .append(rgb(colours.at(i)))
+            .append("}\n");
+    out.append("% \\qfchar{UTF-16 in hexadecimal}{shown}: what is shown, extracted from the PDF as the character.\n"
+               "\\ifdefined\\pdfliteral\n"
+               "\\newcommand\\qfchar[2]{\\pdfliteral page{/Span<</ActualText<FEFF#1>>>BDC}#2\\pdfliteral page{EMC}}\n"
+               "\\else\n"
+               "\\newcommand\\qfchar[2]{#2}\n"
+               "\\fi\n"
+               "% A character the fonts lack.\n"
+               "\\newcommand\\qftofu{{\\setlength\\fboxsep{0pt}\\fbox{?}}}\n"
+               "\\newcommand\\qfmissing[1]{\\qfchar{#1}{\\qftofu}}\n");
     QList<char32_t> declared(missing.begin(), missing.end());
     std::sort(declared.begin(), declared.end());
     for (const char32_t codePoint : declared)
-        out.append("\\DeclareUnicodeCharacter{").append(QByteArray::number(quint32(codePoint), 16).toUpper().rightJustified(4, '0')).append("}{\\qftofu}\n");
+        out.append("\\DeclareUnicodeCharacter{")
+            .append(QByteArray::number(quint32(codePoint), 16).toUpper().rightJustified(4, '0'))
+            .append("}{\\qftofu}\n");
     out.append("\\setlength\\parindent{0pt}\n"
                "\\setlength\\parskip{0pt}\n"
                "\\pagestyle{empty}\n"
                "\\begin{document}\n"
                "\\pagecolor{qfbg}\\color{qftext}\\ttfamily\\raggedright\n");
-    out.append("\\fontsize{").append(number(pointSize)).append("}{").append(number(pointSize * 1.2)).append("}\\selectfont\n");
+    out.append("\\fontsize{")
+        .append(number(pointSize))
+        .append("}{")
+        .append(number(pointSize * 1.2))
+        .append("}\\selectfont\n");
     out.append(bodyText);
     out.append("\\end{document}\n");
     return out;

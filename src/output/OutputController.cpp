@@ -68,8 +68,8 @@ void applyExportLook(StyledText& text)
 
 const QString OutputController::ExportTitle = QStringLiteral("Quillforge Source code");
 
-OutputController::OutputController(Prompts& prompts, const TextTable& table, Prompts::SaveDialogState& saveDialog,
-                                   Hooks hooks, QObject* parent)
+OutputController::OutputController(
+    Prompts& prompts, const TextTable& table, Prompts::SaveDialogState& saveDialog, Hooks hooks, QObject* parent)
     : QObject(parent)
     , m_prompts(prompts)
     , m_table(table)
@@ -137,7 +137,8 @@ void OutputController::exportDocument(Format format)
     applyExportLook(text);
     QString reason;
     if (!DocumentFile::replaceContents(path, command.write(text, ExportTitle), &reason))
-        m_prompts.error(substitute(m_table.value("erreur", "imp_creer_fich"), {QDir::toNativeSeparators(path), reason}));
+        m_prompts.error(
+            substitute(m_table.value("erreur", "imp_creer_fich"), {QDir::toNativeSeparators(path), reason}));
 }
 
 void OutputController::mnuprintClick()
@@ -173,8 +174,8 @@ void OutputController::mnuprintClick()
     const QString header = name + PrintJob::dateTimeText(now(), QLocale::system());
 
     QWidget* parent = m_hooks.parentWidget ? m_hooks.parentWidget() : m_prompts.parentWindow();
-    QProgressDialog progress(m_table.value("Dialog", "impr_cours"), m_table.value("Dialog", "Annuler"), 0,
-                             int(pages.size()), parent);
+    QProgressDialog progress(
+        m_table.value("Dialog", "impr_cours"), m_table.value("Dialog", "Annuler"), 0, int(pages.size()), parent);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(1000); // shown only for a job that lasts
     progress.setAutoReset(false);

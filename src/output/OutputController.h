@@ -30,16 +30,16 @@ class OutputController : public QObject {
     Q_OBJECT
 public:
     struct Hooks {
-        std::function<SlotEditor*()> activeEditor;  // ActiveEditor
-        std::function<QString()> currentFileName;   // CurrentFileName, empty for an untitled document
-        std::function<QByteArray()> lineBreak;      // the active document's line break
-        std::function<void()> documentChanged;      // SynEdit0Change
-        std::function<QWidget*()> parentWidget;     // the progress dialog's parent; may be empty
-        std::function<QDateTime()> now;             // the clock; the system's when empty
+        std::function<SlotEditor*()> activeEditor; // ActiveEditor
+        std::function<QString()> currentFileName; // CurrentFileName, empty for an untitled document
+        std::function<QByteArray()> lineBreak; // the active document's line break
+        std::function<void()> documentChanged; // SynEdit0Change
+        std::function<QWidget*()> parentWidget; // the progress dialog's parent; may be empty
+        std::function<QDateTime()> now; // the clock; the system's when empty
     };
 
     OutputController(Prompts& prompts, const TextTable& table, Prompts::SaveDialogState& saveDialog, Hooks hooks,
-                     QObject* parent = nullptr);
+        QObject* parent = nullptr);
     ~OutputController() override;
 
     // The printer the print command uses, kept from one print to the next so

@@ -35,7 +35,7 @@ struct PrintSettings {
     bool colours = true;
     QColor background = Qt::white;
 
-    static QFont textFont();   // Courier New, 8 points
+    static QFont textFont(); // Courier New, 8 points
     static QFont headerFont(); // Arial, 10 points (black)
 };
 
@@ -45,7 +45,7 @@ public:
     // `dotsPerMillimetre`). The text is copied with each tab expanded to the
     // tab width.
     PageLayout(const StyledText& text, const PrintSettings& settings, QPaintDevice* device, const QSizeF& paperSize,
-               double dotsPerMillimetre);
+        double dotsPerMillimetre);
 
     int pageCount() const { return m_pageCount; }
     // Lines laid out once wrapped, and how many fit on a page.
@@ -58,9 +58,9 @@ public:
 
 private:
     struct Line {
-        qsizetype start;  // in m_text
+        qsizetype start; // in m_text
         qsizetype length; // without the line break
-        int number;       // the source line's number on its first piece, else 0
+        int number; // the source line's number on its first piece, else 0
     };
     void layOut(const StyledText& text);
     qreal widthOf(qsizetype start, qsizetype length) const;
@@ -70,11 +70,11 @@ private:
     QPaintDevice* m_device;
     QSizeF m_paper;
     double m_dotsPerMm;
-    QString m_text;       // tabs expanded, line breaks kept
-    QByteArray m_styles;  // one per code unit of m_text
+    QString m_text; // tabs expanded, line breaks kept
+    QByteArray m_styles; // one per code unit of m_text
     std::array<StyleFormat, 256> m_formats;
     QList<Line> m_lines;
-    QRectF m_textArea;    // between the margins, line numbers included
+    QRectF m_textArea; // between the margins, line numbers included
     qreal m_numberWidth = 0; // the line-number column and its gap
     qreal m_lineHeight = 1;
     qreal m_ascent = 0;

@@ -60,12 +60,18 @@ private slots:
         QTest::addColumn<Command>("command");
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("written");
-        QTest::newRow("html: a name without extension gets .html") << Command::Html << "prog" << "prog.html";
-        QTest::newRow("rtf: a name without extension gets .rtf") << Command::Rtf << "prog" << "prog.rtf";
-        QTest::newRow("tex: a name without extension gets .tex") << Command::Tex << "prog" << "prog.tex";
-        QTest::newRow("html: .htm is kept") << Command::Html << "page.htm" << "page.htm";
-        QTest::newRow("rtf: any other extension is kept") << Command::Rtf << "notes.txt" << "notes.txt";
-        QTest::newRow("tex: a dot in a folder name is no extension") << Command::Tex << "my.dir/prog" << "my.dir/prog.tex";
+        QTest::newRow("html: a name without extension gets .html") << Command::Html << "prog"
+                                                                   << "prog.html";
+        QTest::newRow("rtf: a name without extension gets .rtf") << Command::Rtf << "prog"
+                                                                 << "prog.rtf";
+        QTest::newRow("tex: a name without extension gets .tex") << Command::Tex << "prog"
+                                                                 << "prog.tex";
+        QTest::newRow("html: .htm is kept") << Command::Html << "page.htm"
+                                            << "page.htm";
+        QTest::newRow("rtf: any other extension is kept") << Command::Rtf << "notes.txt"
+                                                          << "notes.txt";
+        QTest::newRow("tex: a dot in a folder name is no extension") << Command::Tex << "my.dir/prog"
+                                                                     << "my.dir/prog.tex";
     }
 
     void chosenNameAndExtension()
@@ -82,7 +88,8 @@ private slots:
         QCOMPARE(kinds(f.prompts.asked()), QList<Kind>{Kind::Save});
         QVERIFY2(readFile(f.path(written)).startsWith(signatureOf(command)), qPrintable(written));
         // Nothing else is written and the document stays as it was.
-        QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files).size() + QDir(f.path("my.dir")).entryList(QDir::Files).size(), 1);
+        QCOMPARE(
+            QDir(f.dir.path()).entryList(QDir::Files).size() + QDir(f.path("my.dir")).entryList(QDir::Files).size(), 1);
         QCOMPARE(f.editor->utf8Text(), Source);
         QVERIFY(!f.editor->isDocumentModified());
         QCOMPARE(f.changes, 0);
@@ -172,7 +179,8 @@ private slots:
         f.controller->mnuhtmlClick();
         const auto asked = f.prompts.asked();
         QCOMPARE(kinds(asked), (QList<Kind>{Kind::Save, Kind::Confirm}));
-        QCOMPARE(asked.at(1).text, QStringLiteral("Le fichier \"%1\" existe déjà. Voulez-vous le remplacer ?").arg(existing));
+        QCOMPARE(asked.at(1).text,
+            QStringLiteral("Le fichier \"%1\" existe déjà. Voulez-vous le remplacer ?").arg(existing));
         QCOMPARE(readFile(existing).startsWith("<!DOCTYPE html"), replaced);
         if (!replaced)
             QCOMPARE(readFile(existing), QByteArray("old"));
@@ -208,7 +216,8 @@ private slots:
         f.controller->mnuhtmlClick();
         const auto asked = f.prompts.asked();
         QCOMPARE(kinds(asked), (QList<Kind>{Kind::Save, Kind::Error}));
-        const QString prefix = QStringLiteral("Impossible de créer le fichier \"%1\". ").arg(QDir::toNativeSeparators(f.path(chosen)));
+        const QString prefix
+            = QStringLiteral("Impossible de créer le fichier \"%1\". ").arg(QDir::toNativeSeparators(f.path(chosen)));
         QVERIFY2(asked.at(1).text.startsWith(prefix), qPrintable(asked.at(1).text));
         QVERIFY2(asked.at(1).text.size() > prefix.size(), "the system's reason follows");
         QCOMPARE(f.editor->utf8Text(), Source);

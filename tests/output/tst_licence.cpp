@@ -55,7 +55,8 @@ private slots:
         QTest::addColumn<QByteArray>("line2");
         const QLocale french(QLocale::French, QLocale::France);
         QTest::newRow("named document, French settings, CR LF")
-            << "prog.pas" << QDate(2004, 3, 5) << french << QByteArray("\r\n") << QByteArray("prog.pas  03/05/2004 copyright (c) author");
+            << "prog.pas" << QDate(2004, 3, 5) << french << QByteArray("\r\n")
+            << QByteArray("prog.pas  03/05/2004 copyright (c) author");
         QTest::newRow("untitled document starts line 2 with two blanks")
             << "" << QDate(2004, 3, 5) << french << QByteArray("\n") << QByteArray("  03/05/2004 copyright (c) author");
         QTest::newRow("month first even where the day comes first, German separator")
@@ -67,8 +68,8 @@ private slots:
         QTest::newRow("US settings keep the slash and the leading zeros")
             << "b.pas" << QDate(2009, 7, 4) << QLocale(QLocale::English, QLocale::UnitedStates) << QByteArray("\n")
             << QByteArray("b.pas  07/04/2009 copyright (c) author");
-        QTest::newRow("accented name in UTF-8")
-            << "café.pas" << QDate(2004, 3, 5) << french << QByteArray("\n") << QByteArray("caf\xc3\xa9.pas  03/05/2004 copyright (c) author");
+        QTest::newRow("accented name in UTF-8") << "café.pas" << QDate(2004, 3, 5) << french << QByteArray("\n")
+                                                << QByteArray("caf\xc3\xa9.pas  03/05/2004 copyright (c) author");
     }
 
     void headerBytes()
@@ -88,9 +89,11 @@ private slots:
         QTest::addColumn<QByteArray>("lineBreak");
         QTest::newRow("untitled document") << QByteArray("begin\nend.\n") << "" << QByteArray("\n");
         QTest::newRow("empty document: the header alone") << QByteArray() << "/tmp/x/prog.pas" << QByteArray("\n");
-        QTest::newRow("CR LF document gets CR LF lines") << QByteArray("begin\r\nend.\r\n") << "/tmp/x/prog.pas" << QByteArray("\r\n");
+        QTest::newRow("CR LF document gets CR LF lines")
+            << QByteArray("begin\r\nend.\r\n") << "/tmp/x/prog.pas" << QByteArray("\r\n");
         QTest::newRow("last empty line kept") << QByteArray("end.\n\n") << "/tmp/y/u.pp" << QByteArray("\n");
-        QTest::newRow("long document scrolled to its end") << QByteArray("x := 1;\n").repeated(500) << "/tmp/z/long.pas" << QByteArray("\n");
+        QTest::newRow("long document scrolled to its end")
+            << QByteArray("x := 1;\n").repeated(500) << "/tmp/z/long.pas" << QByteArray("\n");
     }
 
     void insertion()
@@ -107,7 +110,8 @@ private slots:
         f.controller->mnuliceClick();
 
         const QString name = QFileInfo(fileName).fileName();
-        const QByteArray line2 = name.toUtf8() + "  " + LicenceDate(f.now.date(), QLocale::system()).toUtf8() + " copyright (c) author";
+        const QByteArray line2
+            = name.toUtf8() + "  " + LicenceDate(f.now.date(), QLocale::system()).toUtf8() + " copyright (c) author";
         QCOMPARE(f.editor->utf8Text(), expectedHeader(line2, lineBreak) + document);
         // One change, as after an edit; the caret at the start, the view at
         // the top, and nothing to undo.

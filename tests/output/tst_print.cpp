@@ -69,7 +69,8 @@ private slots:
         QTest::addColumn<Prompts::PrintDialogState>("chosen");
         QTest::addColumn<QList<int>>("pages");
         QTest::newRow("all pages, one copy") << 3 << choice(false, 1, 3, 1) << QList<int>{1, 2, 3};
-        QTest::newRow("three copies of pages 2 to 3, copy after copy") << 5 << choice(true, 2, 3, 3) << QList<int>{2, 3, 2, 3, 2, 3};
+        QTest::newRow("three copies of pages 2 to 3, copy after copy")
+            << 5 << choice(true, 2, 3, 3) << QList<int>{2, 3, 2, 3, 2, 3};
         QTest::newRow("all pages twice") << 2 << choice(false, 1, 2, 2) << QList<int>{1, 2, 1, 2};
         QTest::newRow("range past the last page is cut there") << 3 << choice(true, 2, 9, 1) << QList<int>{2, 3};
         QTest::newRow("range after the last page prints nothing") << 3 << choice(true, 5, 6, 1) << QList<int>{};
@@ -130,8 +131,10 @@ private slots:
     {
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("headerName");
-        QTest::newRow("named document") << "/work/prog.pas" << "prog.pas";
-        QTest::newRow("untitled document: the date and time alone") << "" << "";
+        QTest::newRow("named document") << "/work/prog.pas"
+                                        << "prog.pas";
+        QTest::newRow("untitled document: the date and time alone") << ""
+                                                                    << "";
     }
 
     void printsHeaderFooterAndLineNumbers()
@@ -158,7 +161,8 @@ private slots:
             QCOMPARE(lines.last().trimmed(), QStringLiteral("%1/%2").arg(page).arg(pages));
         }
         const QStringList first = pdfText(pdf, 1).split(u'\n');
-        QVERIFY2(first.contains(QRegularExpression(QStringLiteral("^\\s*1\\s+program P;$"))), qPrintable(first.join(u'\n')));
+        QVERIFY2(
+            first.contains(QRegularExpression(QStringLiteral("^\\s*1\\s+program P;$"))), qPrintable(first.join(u'\n')));
         QVERIFY(first.contains(QRegularExpression(QStringLiteral("^\\s*2\\s+x := 2; \\{ line 2 \\}$"))));
         QVERIFY(pdfText(pdf, pages).contains(QRegularExpression(QStringLiteral("\\n\\s*150\\s+x := 150;"))));
         QCOMPARE(f.editor->utf8Text(), numberedLines(150));
@@ -201,7 +205,7 @@ private slots:
         printer.setOutputFileName(pdf);
         const QSizeF paper = printer.pageLayout().fullRectPixels(printer.resolution()).size();
         const PageLayout layout(plainText(QString::fromLatin1(numberedLines(300))), PrintSettings(), &printer, paper,
-                                printer.resolution() / 25.4);
+            printer.resolution() / 25.4);
         QList<int> reported;
         const auto outcome = PrintJob::print(printer, layout, {1, 2, 3}, QStringLiteral("h"), [&](int done, int) {
             reported << done;

@@ -42,14 +42,14 @@ const char* extensionOf(Format format)
 }
 
 // A source that holds what each format treats specially.
-const QString SpecialSource = QStringLiteral(
-    "program Escapes;\n"
-    "{ remark </pre><script>alert(1)</script> {\\rtf1 \\par x} \\end{document} }\n"
-    "const\n"
-    "  greeting = 'hello % & \u00e9 \u20ac \U0001F600 # $ ~ _ ^ it''s';\n"
-    "\tTabbed := a << b -- c,, d !` e ?` \"q\" `g` \\ {x} | * ;\n"
-    "begin\n"
-    "end.\n");
+const QString SpecialSource
+    = QStringLiteral("program Escapes;\n"
+                     "{ remark </pre><script>alert(1)</script> {\\rtf1 \\par x} \\end{document} }\n"
+                     "const\n"
+                     "  greeting = 'hello % & \u00e9 \u20ac \U0001F600 # $ ~ _ ^ it''s';\n"
+                     "\tTabbed := a << b -- c,, d !` e ?` \"q\" `g` \\ {x} | * ;\n"
+                     "begin\n"
+                     "end.\n");
 
 // Colour and weight of the run that holds `token`, read from the markup.
 struct Look {
@@ -81,20 +81,25 @@ qsizetype openGroupBefore(const QByteArray& out, qsizetype at, const QByteArray&
 Look lookOf(Format format, const QByteArray& out, const QByteArray& token)
 {
     Look look;
-    const qsizetype at = out.indexOf(token, out.indexOf(format == Format::Html ? "<pre>" : format == Format::Rtf ? "\\pard" : "\\begin{document}"));
+    const qsizetype at = out.indexOf(token,
+        out.indexOf(format == Format::Html ? "<pre>"
+                : format == Format::Rtf    ? "\\pard"
+                                           : "\\begin{document}"));
     if (at < 0)
         return look;
     if (format == Format::Html) {
         const qsizetype span = out.lastIndexOf("<span class=\"", at);
         const qsizetype closed = out.lastIndexOf("</span>", at);
         if (span < 0 || closed > span) {
-            const QRegularExpressionMatch body = QRegularExpression(QStringLiteral("body \\{ color: (#[0-9a-f]{6})")).match(QString::fromUtf8(out));
+            const QRegularExpressionMatch body
+                = QRegularExpression(QStringLiteral("body \\{ color: (#[0-9a-f]{6})")).match(QString::fromUtf8(out));
             look.colour = QColor(body.captured(1));
             look.found = body.hasMatch();
             return look;
         }
         const QByteArray cls = out.mid(span + 13, out.indexOf('"', span + 13) - span - 13);
-        const QRegularExpressionMatch rule = QRegularExpression(QStringLiteral("\\.%1 \\{ color: (#[0-9a-f]{6})(; font-weight: bold)?").arg(QString::fromLatin1(cls)))
+        const QRegularExpressionMatch rule = QRegularExpression(
+            QStringLiteral("\\.%1 \\{ color: (#[0-9a-f]{6})(; font-weight: bold)?").arg(QString::fromLatin1(cls)))
                                                  .match(QString::fromUtf8(out));
         look.colour = QColor(rule.captured(1));
         look.bold = !rule.captured(2).isEmpty();
@@ -103,7 +108,8 @@ Look lookOf(Format format, const QByteArray& out, const QByteArray& token)
     }
     if (format == Format::Rtf) {
         const qsizetype group = openGroupBefore(out, at, "\\cf");
-        const QRegularExpressionMatch run = QRegularExpression(QStringLiteral("^\\{\\\\cf(\\d+)(\\\\b)?")).match(QString::fromLatin1(out.mid(group, 20)));
+        const QRegularExpressionMatch run = QRegularExpression(QStringLiteral("^\\{\\\\cf(\\d+)(\\\\b)?"))
+                                                .match(QString::fromLatin1(out.mid(group, 20)));
         const QString table = QString::fromLatin1(out.mid(out.indexOf("{\\colortbl;"), 2000));
         const QRegularExpression entry(QStringLiteral("\\\\red(\\d+)\\\\green(\\d+)\\\\blue(\\d+);"));
         QList<QColor> colours;
@@ -119,13 +125,18 @@ Look lookOf(Format format, const QByteArray& out, const QByteArray& token)
     const qsizetype group = openGroupBefore(out, at, "\\color{");
     const QString text = QString::fromLatin1(out);
     if (group < 0 || out.mid(group, at - group).contains("\\par")) {
-        const QRegularExpressionMatch plain = QRegularExpression(QStringLiteral("\\\\definecolor\\{qftext\\}\\{RGB\\}\\{(\\d+),(\\d+),(\\d+)\\}")).match(text);
+        const QRegularExpressionMatch plain
+            = QRegularExpression(QStringLiteral("\\\\definecolor\\{qftext\\}\\{RGB\\}\\{(\\d+),(\\d+),(\\d+)\\}"))
+                  .match(text);
         look.colour = QColor(plain.captured(1).toInt(), plain.captured(2).toInt(), plain.captured(3).toInt());
         look.found = plain.hasMatch();
         return look;
     }
-    const QRegularExpressionMatch run = QRegularExpression(QStringLiteral("^\\{\\\\color\\{(qf\\d+)\\}(\\\\bfseries)?")).match(QString::fromLatin1(out.mid(group, 40)));
-    const QRegularExpressionMatch colour = QRegularExpression(QStringLiteral("\\\\definecolor\\{%1\\}\\{RGB\\}\\{(\\d+),(\\d+),(\\d+)\\}").arg(run.captured(1))).match(text);
+    const QRegularExpressionMatch run = QRegularExpression(QStringLiteral("^\\{\\\\color\\{(qf\\d+)\\}(\\\\bfseries)?"))
+                                            .match(QString::fromLatin1(out.mid(group, 40)));
+    const QRegularExpressionMatch colour = QRegularExpression(
+        QStringLiteral("\\\\definecolor\\{%1\\}\\{RGB\\}\\{(\\d+),(\\d+),(\\d+)\\}").arg(run.captured(1)))
+                                               .match(text);
     look.colour = QColor(colour.captured(1).toInt(), colour.captured(2).toInt(), colour.captured(3).toInt());
     look.bold = !run.captured(2).isEmpty();
     look.found = run.hasMatch() && colour.hasMatch();
@@ -160,7 +171,8 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         for (const char* program : {"python3", "soffice", "pdflatex", "pdftotext", "pdfinfo"})
-            QVERIFY2(hasProgram(QLatin1StringView(program)), qPrintable(QStringLiteral("%1 is missing: run scripts/setup.sh").arg(QLatin1StringView(program))));
+            QVERIFY2(hasProgram(QLatin1StringView(program)),
+                qPrintable(QStringLiteral("%1 is missing: run scripts/setup.sh").arg(QLatin1StringView(program))));
     }
 
     void editorHandsOverEveryCharacterWithItsStyle_data()
@@ -188,7 +200,8 @@ private slots:
         qsizetype byte = 0;
         for (qsizetype i = 0; i < expected.size();) {
             const int units = expected.at(i).isHighSurrogate() ? 2 : 1;
-            const int style = int(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(byte)));
+            const int style
+                = int(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(byte)));
             for (int k = 0; k < units; ++k)
                 QCOMPARE(text.styleAt(i + k), style);
             QCOMPARE(text.formatAt(i).foreground, editor.lexer()->color(style));
@@ -208,7 +221,8 @@ private slots:
         const QString crlf = QStringLiteral("\r\n\r\n  x := 1;\r\n\r\n\tlast");
         QTest::newRow("html: CR LF, leading empty lines, no final break") << Format::Html << crlf;
         QTest::newRow("rtf: CR LF, leading empty lines, no final break") << Format::Rtf << crlf;
-        QTest::newRow("latex: CR LF, empty lines, no final break") << Format::Latex << QStringLiteral("a\r\n\r\n  x := 1;\r\n\r\n\tlast");
+        QTest::newRow("latex: CR LF, empty lines, no final break")
+            << Format::Latex << QStringLiteral("a\r\n\r\n  x := 1;\r\n\r\n\tlast");
     }
 
     void textSurvivesItsReader()
@@ -216,7 +230,8 @@ private slots:
         QFETCH(Format, format);
         QFETCH(QString, source);
         SlotEditor editor;
-        const QString name = QString::fromLatin1(QTest::currentDataTag()).section(u':', 0, 0) + QString::number(qHash(source));
+        const QString name
+            = QString::fromLatin1(QTest::currentDataTag()).section(u':', 0, 0) + QString::number(qHash(source));
         const QString path = save(format, name, writeAs(format, styledOf(source, editor)));
         const QString expected = withLf(source);
         switch (format) {
@@ -229,7 +244,9 @@ private slots:
             break;
         }
         case Format::Rtf: {
-            QVERIFY2(!readFile(path).contains('\x80') && QString::fromLatin1(readFile(path)).toLatin1() == readFile(path), "RTF holds only ASCII");
+            QVERIFY2(
+                !readFile(path).contains('\x80') && QString::fromLatin1(readFile(path)).toLatin1() == readFile(path),
+                "RTF holds only ASCII");
             // The reader ends the last paragraph with a line break.
             QCOMPARE(readRtf(path, m_dir.path()), expected.endsWith(u'\n') ? expected : expected + u'\n');
             break;
@@ -254,7 +271,8 @@ private slots:
         QTest::addColumn<QString>("extracted");
         QTest::newRow("Greek and Cyrillic, which the fonts lack")
             << QStringLiteral("x := '\u03b1\u03b2 \u0436';") << QStringLiteral("x := '\u03b1\u03b2 \u0436';");
-        QTest::newRow("accents built by LaTeX") << QStringLiteral("s := '\u0117\u016b';") << QStringLiteral("s := '\u0117\u016b';");
+        QTest::newRow("accents built by LaTeX")
+            << QStringLiteral("s := '\u0117\u016b';") << QStringLiteral("s := '\u0117\u016b';");
         QTest::newRow("control characters") << QStringLiteral("a\u0001b\u007fc") << QStringLiteral("a\u0001b\u007fc");
         QTest::newRow("CJK and a character beyond the plane")
             << QStringLiteral("{ \u4e2d\u6587 \U0001D11E }") << QStringLiteral("{ \u4e2d\u6587 \U0001D11E }");
@@ -266,7 +284,8 @@ private slots:
         QFETCH(QString, extracted);
         SlotEditor editor;
         const QString name = QStringLiteral("chars") + QString::number(qHash(line));
-        const QString path = save(Format::Latex, name, writeAs(Format::Latex, styledOf(QStringLiteral("begin\n") + line + u'\n', editor)));
+        const QString path = save(
+            Format::Latex, name, writeAs(Format::Latex, styledOf(QStringLiteral("begin\n") + line + u'\n', editor)));
         const QString errors = compileLatex(path);
         QVERIFY2(errors.isEmpty(), qPrintable(errors));
         QCOMPARE(pdfText(m_dir.filePath(name + QStringLiteral(".pdf"))).split(u'\n').value(1), extracted);
@@ -276,7 +295,8 @@ private slots:
     {
         QTest::addColumn<Format>("format");
         QTest::addColumn<QString>("token");
-        for (const auto& [format, label] : {std::pair{Format::Html, "html"}, {Format::Rtf, "rtf"}, {Format::Latex, "latex"}}) {
+        for (const auto& [format, label] :
+            {std::pair{Format::Html, "html"}, {Format::Rtf, "rtf"}, {Format::Latex, "latex"}}) {
             QTest::addRow("%s: keyword", label) << format << QStringLiteral("begin");
             QTest::addRow("%s: comment", label) << format << QStringLiteral("remark");
             QTest::addRow("%s: string", label) << format << QStringLiteral("greeting");
@@ -290,7 +310,8 @@ private slots:
         const QString source = QStringLiteral("program P;\n{ a remark }\nconst S = 'a greeting';\nbegin\nend.\n");
         SlotEditor editor;
         const StyledText text = styledOf(source, editor);
-        const int style = int(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(source.toUtf8().indexOf(token.toUtf8()))));
+        const int style = int(editor.SendScintilla(
+            QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(source.toUtf8().indexOf(token.toUtf8()))));
         const QColor shown = editor.lexer()->color(style);
         const bool bold = editor.lexer()->font(style).bold();
 
@@ -304,9 +325,11 @@ private slots:
     {
         QTest::addColumn<Format>("format");
         QTest::addColumn<QByteArray>("runs");
-        QTest::newRow("html") << Format::Html << QByteArray("<span class=\"s0\">aaabbb</span><span class=\"s1\">ccc</span>ddd</pre>");
+        QTest::newRow("html") << Format::Html
+                              << QByteArray("<span class=\"s0\">aaabbb</span><span class=\"s1\">ccc</span>ddd</pre>");
         QTest::newRow("rtf") << Format::Rtf << QByteArray("{\\cf3\\b aaabbb}{\\cf4 ccc}{\\cf1 ddd}");
-        QTest::newRow("latex") << Format::Latex << QByteArray("\\strut {\\color{qf0}\\bfseries aaabbb}{\\color{qf1} ccc}ddd\\par");
+        QTest::newRow("latex") << Format::Latex
+                               << QByteArray("\\strut {\\color{qf0}\\bfseries aaabbb}{\\color{qf1} ccc}ddd\\par");
     }
 
     void oneElementPerRunOfOneLook()
