@@ -2,13 +2,16 @@
 // line-break detection, load into the editor, highlighter, first paint —
 // against reading the same file and handing its raw bytes to a bare
 // QsciScintilla (SCI_SETTEXT) painted once. Target: a median ratio of 1.5 or
-// less. Afterwards it times typing and scrolling at the end of the file.
+// less. Afterwards it times going to the end of the freshly loaded text, which
+// styles all of it once (and the Pascal tokenizer alone over the same bytes),
+// then typing and scrolling at the end of the file.
 #include "BenchCase.h"
 #include "BenchSupport.h"
 
 #include "app/MainForm.h"
 #include "documents/DocumentFile.h"
 #include "documents/FileCommands.h"
+#include "documents/PascalTokenizer.h"
 #include "platform/ScriptedPrompts.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -19,6 +22,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -75,6 +79,30 @@ int runOpenBench(const QStringList& arguments, int runs)
         }
         std::printf("steps: read and decode %.1f ms, highlighter %.1f ms, editor load %.1f ms, first paint %.1f ms\n",
                     Bench::median(read), Bench::median(highlighter), Bench::median(load), Bench::median(paint));
+    }
+
+    // Going to the end of a freshly loaded text styles the whole of it once.
+    {
+        SlotEditor* editor = window.ActiveEditor();
+        LoadedDocument document;
+        DocumentFile::read(path, document, nullptr);
+        const QByteArray& bytes = document.editorText;
+        std::vector<unsigned char> styles(std::size_t(bytes.size()));
+        QList<double> toEnd, tokenizer;
+        for (int i = 0; i < runs; ++i) {
+            editor->loadUtf8(bytes);
+            editor->repaint();
+            toEnd << Bench::timeMs([&] {
+                editor->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+                editor->repaint();
+            });
+            tokenizer << Bench::timeMs([&] {
+                PascalTokenizer::style({bytes.constData(), std::size_t(bytes.size())}, PascalTokenizer::State::Code,
+                                       styles.data());
+            });
+        }
+        std::printf("going to the end: %.1f ms, styling the whole text and painting (the Pascal tokenizer alone %.1f ms)\n",
+                    Bench::median(toEnd), Bench::median(tokenizer));
     }
 
     // Responsiveness at the end of the file: a keystroke and a page of

@@ -42,6 +42,9 @@ namespace {
 // Designed client area and the fixed distances of the layout.
 constexpr int DesignClientWidth = 696;
 constexpr int DesignClientHeight = 551;
+// The window is never smaller than 704 x 400 outside; a client area of at
+// least 696 x 400 keeps to that whatever the window manager's frame.
+constexpr int MinimumClientHeight = 400;
 constexpr int ToolBarHeight = 28;
 constexpr int EditorTop = 28;
 constexpr int StatusBarHeight = 20;
@@ -134,7 +137,6 @@ TMainForm::TMainForm(const QString& programDir, Prompts& prompts, const QStringL
     m_fileCommands = std::make_unique<FileCommands>(*this);
     m_recentFiles = std::make_unique<RecentFiles>(*this);
 
-    setMinimumSize(704 - 8, 400 - 54);
     resize(DesignClientWidth, DesignClientHeight + menuBar()->sizeHint().height());
     layoutClient();
 
@@ -780,6 +782,10 @@ bool TMainForm::QuitProgram()
     if (!m_recentFiles->SaveSettings())
         return false;
     emit quitRequested();
+    // Ends the running loop only. QCoreApplication::quit() would first ask
+    // every window to close, running the close-box path (its save prompts
+    // and the compiler options' write) a second time.
+    QCoreApplication::exit(0);
     return true;
 }
 
@@ -790,9 +796,14 @@ void TMainForm::Quitter1Click()
 
 void TMainForm::showEvent(QShowEvent* event)
 {
-    // Centred on the desktop when first shown.
+    // Sized to the designed client area (the menu bar's height is known only
+    // once its menus have their titles) and centred on the desktop when first
+    // shown.
     if (!m_placed) {
         m_placed = true;
+        const int menuHeight = menuBar()->sizeHint().height();
+        setMinimumSize(DesignClientWidth, MinimumClientHeight + menuHeight);
+        resize(DesignClientWidth, DesignClientHeight + menuHeight);
         if (QScreen* screen = this->screen()) {
             QRect frame = frameGeometry();
             frame.moveCenter(screen->availableGeometry().center());

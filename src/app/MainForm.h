@@ -140,7 +140,8 @@ public slots:
     void handleDroppedUrls(const QList<QUrl>& urls);
 
 signals:
-    // Emitted when a quit has gone through; the application then ends its loop.
+    // Emitted when a quit has gone through, just before the message loop is
+    // told to end.
     void quitRequested();
 
 protected:

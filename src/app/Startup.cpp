@@ -54,7 +54,6 @@ int runQuillforge(int argc, char* argv[])
     QtPrompts prompts;
     TMainForm mainForm(programDir, prompts, arguments);
     splash->setMainWindow(&mainForm);
-    QObject::connect(&mainForm, &TMainForm::quitRequested, &app, &QApplication::quit);
     mainForm.openCommandLineFile(2000);
 
     // 4. The other single windows.

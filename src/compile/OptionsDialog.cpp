@@ -3,7 +3,10 @@
 #include "i18n/Hints.h"
 #include "i18n/TextTable.h"
 #include "platform/IniFile.h"
+#include "platform/PageControl.h"
 #include "platform/Prompts.h"
+#include "platform/TabRows.h"
+#include "platform/WrappingButton.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -13,20 +16,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
-#include <QStyleOptionButton>
-#include <QStyleOptionFocusRect>
-#include <QStyleOptionTab>
-#include <QStylePainter>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <type_traits>
 
 namespace {
 
@@ -68,252 +62,6 @@ bool isRestoreDefaults(const CompilerOptionInfo& option)
 {
     return QLatin1StringView(option.key) == QLatin1StringView(CompilerOptions::RestoreDefaultsKey);
 }
-
-// A check box or radio button whose caption wraps onto further lines when the
-// dialog is too narrow for it, instead of being cut. The indicator stays
-// level with the first line; a click anywhere on the control toggles it.
-template <class Button>
-class WrappingButton : public Button {
-    static constexpr bool IsRadio = std::is_same_v<Button, QRadioButton>;
-    static constexpr QStyle::SubElement Contents = IsRadio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents;
-    static constexpr QStyle::SubElement Indicator = IsRadio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator;
-    static constexpr QStyle::PrimitiveElement IndicatorPrimitive
-        = IsRadio ? QStyle::PE_IndicatorRadioButton : QStyle::PE_IndicatorCheckBox;
-    static constexpr int TextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic;
-
-public:
-    explicit WrappingButton(QWidget* parent)
-        : Button(parent)
-    {
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        policy.setHeightForWidth(true);
-        this->setSizePolicy(policy);
-    }
-
-    bool hasHeightForWidth() const override { return true; }
-
-    int heightForWidth(int width) const override
-    {
-        const QRect text = textRect(QRect(0, 0, width, QWIDGETSIZE_MAX / 2));
-        // One line keeps the style's own height; each further line adds a line.
-        const int single = Button::sizeHint().height();
-        return single + std::max(0, text.height() - this->fontMetrics().height());
-    }
-
-    QSize sizeHint() const override
-    {
-        const QSize natural = Button::sizeHint();
-        return QSize(natural.width(), heightForWidth(natural.width()));
-    }
-
-    QSize minimumSizeHint() const override
-    {
-        const QSize natural = Button::minimumSizeHint();
-        const int width = std::min(natural.width(), 80);
-        return QSize(width, heightForWidth(width));
-    }
-
-protected:
-    bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
-
-    void paintEvent(QPaintEvent*) override
-    {
-        QStylePainter painter(this);
-        QStyleOptionButton option;
-        this->initStyleOption(&option);
-        const QString caption = option.text;
-
-        QStyleOptionButton indicator = option;
-        indicator.text.clear();
-        indicator.rect = this->style()->subElementRect(Indicator, &option, this);
-        const int firstLine = (Button::sizeHint().height() - indicator.rect.height()) / 2;
-        indicator.rect.moveTop(std::max(0, firstLine));
-        painter.drawPrimitive(IndicatorPrimitive, indicator);
-
-        const QRect text = textRect(this->rect());
-        this->style()->drawItemText(&painter, text, TextFlags, option.palette, this->isEnabled(), caption,
-                                    QPalette::WindowText);
-        if (this->hasFocus()) {
-            QStyleOptionFocusRect focus;
-            focus.initFrom(this);
-            focus.rect = this->fontMetrics().boundingRect(text, TextFlags, caption).adjusted(-1, 0, 1, 1);
-            painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
-        }
-    }
-
-private:
-    // Where the caption goes inside `area`: right of the indicator, from the
-    // first line down, as high as its wrapped lines.
-    QRect textRect(const QRect& area) const
-    {
-        QStyleOptionButton option;
-        this->initStyleOption(&option);
-        option.rect = area;
-        QRect contents = this->style()->subElementRect(Contents, &option, this);
-        const int top = (Button::sizeHint().height() - this->fontMetrics().height()) / 2;
-        contents.setTop(area.top() + std::max(0, top));
-        contents.setBottom(area.bottom());
-        const QRect used = this->fontMetrics().boundingRect(contents, TextFlags, option.text);
-        return QRect(contents.left(), contents.top(), contents.width(), used.height());
-    }
-};
-
-// The tabs of a QTabWidget on as many rows as their captions need, the row
-// of the current tab next to the pages, each row spread over the whole width.
-// It stands in for the tab widget's own bar, which keeps to one row and cuts
-// or scrolls what does not fit.
-class TabRows : public QWidget {
-public:
-    explicit TabRows(QTabWidget* pages, QWidget* parent)
-        : QWidget(parent)
-        , m_pages(pages)
-    {
-        // Not Fixed: the layout bounds a fixed widget by its one-row hint.
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        policy.setHeightForWidth(true);
-        setSizePolicy(policy);
-        connect(m_pages, &QTabWidget::currentChanged, this, qOverload<>(&QWidget::update));
-    }
-
-    // Called once the pages are in and whenever the captions changed; the
-    // tab widget shows its own bar again when a page is added.
-    void captionsChanged()
-    {
-        m_pages->tabBar()->hide();
-        updateGeometry();
-        update();
-    }
-
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return int(rowsFor(width).size()) * tabHeight(); }
-    QSize sizeHint() const override
-    {
-        int width = 0;
-        for (int tab = 0; tab < m_pages->count(); ++tab)
-            width += tabWidth(tab);
-        return QSize(width, tabHeight());
-    }
-    QSize minimumSizeHint() const override { return QSize(0, tabHeight()); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        const int current = m_pages->currentIndex();
-        for (const TabPlace& place : places()) {
-            QStyleOptionTab option;
-            option.initFrom(this);
-            option.shape = QTabBar::RoundedNorth;
-            option.rect = place.rect;
-            option.text = m_pages->tabText(place.tab);
-            option.position = place.position;
-            option.state &= ~QStyle::State_HasFocus;
-            if (place.tab == current)
-                option.state |= QStyle::State_Selected;
-            style()->drawControl(QStyle::CE_TabBarTab, &option, &painter, this);
-        }
-    }
-
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        for (const TabPlace& place : places()) {
-            if (place.rect.contains(event->position().toPoint())) {
-                m_pages->setCurrentIndex(place.tab);
-                return;
-            }
-        }
-    }
-
-private:
-    struct TabPlace {
-        int tab;
-        QRect rect;
-        QStyleOptionTab::TabPosition position;
-    };
-
-    int tabWidth(int tab) const
-    {
-        QStyleOptionTab option;
-        option.initFrom(this);
-        option.shape = QTabBar::RoundedNorth;
-        option.text = m_pages->tabText(tab);
-        const QFontMetrics metrics = fontMetrics();
-        const QSize text(metrics.size(Qt::TextShowMnemonic, option.text).width()
-                             + style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &option, this),
-                         metrics.height() + style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &option, this));
-        return style()->sizeFromContents(QStyle::CT_TabBarTab, &option, text, this).width();
-    }
-
-    int tabHeight() const
-    {
-        QStyleOptionTab option;
-        option.initFrom(this);
-        option.shape = QTabBar::RoundedNorth;
-        const QSize text(10, fontMetrics().height() + style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &option, this));
-        return style()->sizeFromContents(QStyle::CT_TabBarTab, &option, text, this).height();
-    }
-
-    // The tabs of each row, first row on top; a tab wider than the row has
-    // a row of its own.
-    QList<QList<int>> rowsFor(int width) const
-    {
-        QList<QList<int>> rows;
-        int used = 0;
-        for (int tab = 0; tab < m_pages->count(); ++tab) {
-            const int needed = tabWidth(tab);
-            if (rows.isEmpty() || (used + needed > width && !rows.last().isEmpty())) {
-                rows.append(QList<int>());
-                used = 0;
-            }
-            rows.last().append(tab);
-            used += needed;
-        }
-        const int current = m_pages->currentIndex();
-        for (int row = 0; row < rows.size(); ++row) {
-            if (rows[row].contains(current)) {
-                rows.append(rows.takeAt(row));
-                break;
-            }
-        }
-        return rows;
-    }
-
-    QList<TabPlace> places() const
-    {
-        QList<TabPlace> placed;
-        const QList<QList<int>> rows = rowsFor(width());
-        const int height = tabHeight();
-        for (int row = 0; row < rows.size(); ++row) {
-            const QList<int>& tabs = rows[row];
-            int natural = 0;
-            for (int tab : tabs)
-                natural += tabWidth(tab);
-            // Several rows share the width out: each row fills it.
-            const int spare = rows.size() > 1 ? std::max(0, width() - natural) : 0;
-            int x = 0;
-            for (int i = 0; i < tabs.size(); ++i) {
-                int w = tabWidth(tabs[i]) + spare / int(tabs.size());
-                if (i == tabs.size() - 1 && rows.size() > 1)
-                    w = width() - x;
-                QStyleOptionTab::TabPosition position = QStyleOptionTab::Middle;
-                if (tabs.size() == 1)
-                    position = QStyleOptionTab::OnlyOneTab;
-                else if (i == 0)
-                    position = QStyleOptionTab::Beginning;
-                else if (i == tabs.size() - 1)
-                    position = QStyleOptionTab::End;
-                placed.append(TabPlace{tabs[i], QRect(x, row * height, w, height), position});
-                x += w;
-            }
-        }
-        return placed;
-    }
-
-    QTabWidget* m_pages;
-};
-
-using WrappingCheckBox = WrappingButton<QCheckBox>;
-using WrappingRadioButton = WrappingButton<QRadioButton>;
 
 QGroupBox* groupBox(const char* name, QWidget* parent)
 {
@@ -378,15 +126,10 @@ void TFmOptPath::buildControls()
     root->setContentsMargins(7, 7, 6, 8);
     root->setSpacing(7);
 
-    m_pageControl1 = new QTabWidget(this);
+    m_pageControl1 = new PageControl(this);
     m_pageControl1->setObjectName(QStringLiteral("PageControl1"));
-    auto* tabs = new QVBoxLayout;
-    tabs->setSpacing(0);
-    m_tabRows = new TabRows(m_pageControl1, this);
-    m_tabRows->setObjectName(QStringLiteral("PageControl1Tabs"));
-    tabs->addWidget(m_tabRows);
-    tabs->addWidget(m_pageControl1, 1);
-    root->addLayout(tabs, 1);
+    m_pageControl1->tabRows()->setObjectName(QStringLiteral("PageControl1Tabs"));
+    root->addWidget(m_pageControl1, 1);
 
     // Every option's control is made here and found again by the name the
     // option table gives it.
@@ -667,8 +410,8 @@ void TFmOptPath::fitHeight()
     // rather than cutting them.
     const QMargins margins = layout()->contentsMargins();
     const int pagesWidth = ClientWidth - margins.left() - margins.right();
-    // The pages sit inside the tab widget's frame, with a little room.
-    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_pageControl1) + 2;
+    // The pages sit inside the page control's frame.
+    const int frame = m_pageControl1->frameWidth();
     const int pageWidth = pagesWidth - 2 * frame;
     int pageHeight = 0;
     for (int tab = 0; tab < m_pageControl1->count(); ++tab) {
@@ -676,11 +419,11 @@ void TFmOptPath::fitHeight()
         pageHeight = std::max(pageHeight, pageLayout->hasHeightForWidth() ? pageLayout->totalHeightForWidth(pageWidth)
                                                                           : pageLayout->totalMinimumSize().height());
     }
-    static_cast<TabRows*>(m_tabRows)->captionsChanged();
-    const int tabsHeight = m_tabRows->heightForWidth(pagesWidth);
+    TabRows* tabRows = m_pageControl1->tabRows();
+    const int tabsHeight = tabRows->heightForWidth(pagesWidth);
     // The layout asks heightForWidth only when it is told the hint changed;
     // a minimum keeps every row of tabs whatever order the updates come in.
-    m_tabRows->setMinimumHeight(tabsHeight);
+    tabRows->setMinimumHeight(tabsHeight);
     const int pagesHeight = std::max(PageControlHeight, tabsHeight + pageHeight + 2 * frame);
     const int height = margins.top() + pagesHeight + layout()->spacing() + RowHeight + margins.bottom();
     setFixedSize(ClientWidth, std::max(DesignClientHeight, height));
@@ -699,6 +442,7 @@ void TFmOptPath::FormShow()
 {
     m_pageControl1->setCurrentWidget(findChild<QWidget*>(QStringLiteral("tabchem")));
     LoadCompilerOptions();
+    m_pageControl1->focusFirstControl();
 }
 
 bool TFmOptPath::BtnOkClick()

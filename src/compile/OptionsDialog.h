@@ -16,7 +16,7 @@ class QAbstractButton;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
-class QTabWidget;
+class PageControl;
 class TextTable;
 
 class TFmOptPath : public QDialog {
@@ -69,8 +69,7 @@ private:
     const TextTable& m_texts;
     Prompts& m_prompts;
 
-    QTabWidget* m_pageControl1 = nullptr;
-    QWidget* m_tabRows = nullptr; // the tabs of m_pageControl1, on several rows when needed
+    PageControl* m_pageControl1 = nullptr;
     QCheckBox* m_cbDefaultParam = nullptr;
     QPushButton* m_btnOk = nullptr;
     QPushButton* m_btnCancel = nullptr;

@@ -103,9 +103,9 @@ bool FileCommands::LoadIntoActiveSlot()
         editor->setHighlighter(SlotEditor::Highlighter::Pascal);
     }
     m_window.clearResults();
+    // A freshly loaded document is not modified, whatever the slot held
+    // before (the unsaved text was offered for saving before the load).
     editor->loadUtf8(document.editorText);
-    // A loaded document counts as modified only when it already was (the
-    // file commands do not change the mark when loading).
     const int slot = m_window.slotTabs()->currentIndex();
     m_formats[slot] = document.format;
     m_window.setSlotFile(slot, name);
@@ -129,6 +129,10 @@ void FileCommands::loadChosenFile(const QString& chosen, bool readOnly)
 
 void FileCommands::actFileOpenExecute()
 {
+    // The unsaved text of the active slot is offered for saving first;
+    // Cancel ends the command with nothing changed.
+    if (!AskSaveCurrent())
+        return;
     m_openDialog.title = m_window.textTable().value("Dialog", "open");
     if (!m_window.prompts().openFile(m_openDialog))
         return;
@@ -142,6 +146,8 @@ void FileCommands::OpenGivenFile(const QString& path)
         m_window.prompts().inform(m_window.textTable().value("Dialog", "filedontexist"));
         return;
     }
+    if (!AskSaveCurrent())
+        return;
     m_openDialog.fileName = path;
     m_openDialog.title = m_window.textTable().value("Dialog", "DyouWant2Open") + QLatin1Char(' ')
                          + Paths::fileNameOf(path) + QLatin1Char('?');
@@ -158,12 +164,23 @@ void FileCommands::OpenGivenFile(const QString& path)
 bool FileCommands::writeActiveEditor(const QString& path)
 {
     const int slot = m_window.CurrentSlot();
-    const QByteArray bytes = DocumentFile::toFileBytes(m_window.ActiveEditor()->utf8Text(), m_formats[slot]);
+    const QByteArray text = m_window.ActiveEditor()->textForSaving();
+    DocumentFormat format = m_formats[slot];
+    // Never write a character the file's encoding cannot hold: the user
+    // chooses UTF-8 for the document or nothing is written.
+    if (format.encoding == TextEncoding::Windows1252 && !TextCodec::canEncodeWindows1252(QString::fromUtf8(text))) {
+        const QString question = m_window.textTable().value("erreur", "enr_utf8") + QStringLiteral("\r\n")
+                                 + Paths::fileNameOf(path);
+        if (m_window.prompts().confirm(question) != Prompts::Answer::Yes)
+            return false;
+        format.encoding = TextEncoding::Utf8;
+    }
     QString error;
-    if (!DocumentFile::write(path, bytes, &error)) {
+    if (!DocumentFile::write(path, DocumentFile::toFileBytes(text, format), &error)) {
         m_window.prompts().error(error);
         return false;
     }
+    m_formats[slot] = format;
     return true;
 }
 

@@ -5,23 +5,25 @@
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexercpp.h>
-#include <Qsci/qscilexerpascal.h>
+
+#include "documents/ColourScheme.h"
+#include "documents/PascalLexer.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 namespace {
 
-const QColor AssemblerColour(128, 0, 64);
-const QColor CommentColour(64, 128, 128);
-const QColor DirectiveColour(0, 221, 0);
-const QColor KeywordColour(0, 0, 0);
-const QColor NumberColour(221, 0, 0);
-const QColor HexFloatColour(183, 0, 183);
-const QColor StringColour(0, 0, 160);
+// The invisible marker of lines edited and not trimmed yet.
+constexpr int EditedLineMarker = 24;
+constexpr int EditedLineMask = 1 << EditedLineMarker;
 
 bool hasLocalFiles(const QMimeData* mime)
 {
@@ -35,10 +37,7 @@ bool hasLocalFiles(const QMimeData* mime)
 
 QFont SlotEditor::editorFont()
 {
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPointSize(10); // 13 pixels at 96 dots per inch; QScintilla takes point sizes
-    return font;
+    return ColourScheme::fontOf(ColourScheme::Plain);
 }
 
 SlotEditor::SlotEditor(QWidget* parent)
@@ -46,7 +45,9 @@ SlotEditor::SlotEditor(QWidget* parent)
 {
     applySettings();
     connect(this, &QsciScintilla::textChanged, this, [this] {
-        if (m_loading)
+        // Trimming blanks is no change of the user's: the saved text already
+        // left them out.
+        if (m_loading || m_trimming)
             return;
         updateGutterWidth();
         emit userChanged();
@@ -54,23 +55,21 @@ SlotEditor::SlotEditor(QWidget* parent)
     connect(this, &QsciScintilla::linesChanged, this, &SlotEditor::updateGutterWidth);
     // Lines edited by the user lose their trailing blanks once the caret has
     // left them (the text may not change inside a change notification, so the
-    // lines are noted there and trimmed when the caret moves).
-    connect(this, &QsciScintilla::cursorPositionChanged, this, [this](int line, int) {
-        const QSet<int> edited = std::exchange(m_editedLines, {});
-        for (int editedLine : edited) {
-            if (editedLine == line)
-                m_editedLines.insert(editedLine);
-            else
-                trimTrailingBlanksOfLine(editedLine);
-        }
-    });
+    // lines are marked there and trimmed when the caret moves).
+    connect(this, &QsciScintilla::cursorPositionChanged, this, [this](int line, int) { trimEditedLinesBut(line); });
     connect(this, &QsciScintilla::SCN_MODIFIED, this,
-            [this](int position, int modificationType, const char*, int, int, int, int, int, int, int) {
+            [this](int position, int modificationType, const char*, int length, int linesAdded, int, int, int, int,
+                   int) {
                 if (m_loading || m_trimming || !(modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
                     return;
                 if (modificationType & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO))
                     return;
-                m_editedLines.insert(int(SendScintilla(SCI_LINEFROMPOSITION, position)));
+                const int first = int(SendScintilla(SCI_LINEFROMPOSITION, position));
+                const int last = (modificationType & SC_MOD_INSERTTEXT)
+                    ? int(SendScintilla(SCI_LINEFROMPOSITION, position + length))
+                    : first;
+                Q_UNUSED(linesAdded);
+                markEditedLines(first, last);
             });
 }
 
@@ -78,7 +77,7 @@ void SlotEditor::applySettings()
 {
     setUtf8(true);
     setFont(editorFont());
-    setPaper(Qt::white);
+    setPaper(QColor(ColourScheme::Paper));
     setHighlighter(Highlighter::Pascal);
 
     // Gutter with line numbers; its font and colour come with the
@@ -101,10 +100,14 @@ void SlotEditor::applySettings()
     SendScintilla(SCI_SETVIRTUALSPACEOPTIONS, SCVS_USERACCESSIBLE | SCVS_RECTANGULARSELECTION);
     SendScintilla(SCI_SETMOUSESELECTIONRECTANGULARSWITCH, 1);
 
+    SendScintilla(SCI_MARKERDEFINE, EditedLineMarker, SC_MARK_EMPTY);
+
     removeKeyBinding(QKeyCombination(Qt::SHIFT, Qt::Key_Backspace).toCombined());
     removeKeyBinding(QKeyCombination(Qt::SHIFT, Qt::Key_Return).toCombined());
     removeKeyBinding(QKeyCombination(Qt::SHIFT, Qt::Key_Enter).toCombined());
     removeKeyBinding(Qt::Key_F1);
+
+    setUpScrollHint();
 }
 
 void SlotEditor::removeKeyBinding(int key)
@@ -160,39 +163,25 @@ void SlotEditor::dropEvent(QDropEvent* event)
 
 QsciLexer* SlotEditor::makeLexer(Highlighter highlighter)
 {
-    const QFont font = editorFont();
-    if (highlighter == Highlighter::Pascal) {
-        auto* lexer = new QsciLexerPascal(this);
-        lexer->setDefaultFont(font);
-        lexer->setFont(font);
-        lexer->setDefaultPaper(Qt::white);
-        lexer->setPaper(Qt::white);
-        for (int style : {QsciLexerPascal::Comment, QsciLexerPascal::CommentParenthesis, QsciLexerPascal::CommentLine})
-            lexer->setColor(CommentColour, style);
-        for (int style : {QsciLexerPascal::PreProcessor, QsciLexerPascal::PreProcessorParenthesis})
-            lexer->setColor(DirectiveColour, style);
-        lexer->setColor(KeywordColour, QsciLexerPascal::Keyword);
-        lexer->setColor(NumberColour, QsciLexerPascal::Number);
-        lexer->setColor(HexFloatColour, QsciLexerPascal::HexNumber);
-        for (int style : {QsciLexerPascal::SingleQuotedString, QsciLexerPascal::Character, QsciLexerPascal::UnclosedString})
-            lexer->setColor(StringColour, style);
-        lexer->setColor(AssemblerColour, QsciLexerPascal::Asm);
-        return lexer;
-    }
+    if (highlighter == Highlighter::Pascal)
+        return new PascalLexer(this); // its looks come from the scheme itself
+
     auto* lexer = new QsciLexerCPP(this);
-    lexer->setDefaultFont(font);
-    lexer->setFont(font);
-    lexer->setDefaultPaper(Qt::white);
-    lexer->setPaper(Qt::white);
-    for (int style : {QsciLexerCPP::Comment, QsciLexerCPP::CommentLine, QsciLexerCPP::CommentDoc,
-                      QsciLexerCPP::CommentLineDoc, QsciLexerCPP::CommentDocKeyword})
-        lexer->setColor(CommentColour, style);
-    lexer->setColor(DirectiveColour, QsciLexerCPP::PreProcessor);
-    lexer->setColor(KeywordColour, QsciLexerCPP::Keyword);
-    lexer->setColor(NumberColour, QsciLexerCPP::Number);
-    for (int style : {QsciLexerCPP::DoubleQuotedString, QsciLexerCPP::SingleQuotedString,
-                      QsciLexerCPP::UnclosedString, QsciLexerCPP::RawString, QsciLexerCPP::VerbatimString})
-        lexer->setColor(StringColour, style);
+    const StyleLook& plain = ColourScheme::Plain;
+    lexer->setDefaultFont(ColourScheme::fontOf(plain));
+    lexer->setDefaultColor(QColor(plain.foreground));
+    lexer->setDefaultPaper(QColor(ColourScheme::Paper));
+    // Every style plain first (the lexer's own defaults differ), then the
+    // scheme's looks.
+    lexer->setFont(ColourScheme::fontOf(plain));
+    lexer->setColor(QColor(plain.foreground));
+    lexer->setPaper(QColor(ColourScheme::Paper));
+    for (const StyleLook& look : ColourScheme::CSyntaxLooks) {
+        for (int style : {look.style, look.style + ColourScheme::CSyntaxInactiveOffset}) {
+            lexer->setColor(QColor(look.foreground), style);
+            lexer->setFont(ColourScheme::fontOf(look), style);
+        }
+    }
     return lexer;
 }
 
@@ -243,7 +232,8 @@ void SlotEditor::loadUtf8(const QByteArray& utf8)
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0);
     SendScintilla(SCI_SETREADONLY, wasReadOnly ? 1 : 0);
-    m_editedLines.clear();
+    SendScintilla(SCI_MARKERDELETEALL, EditedLineMarker);
+    m_untrimmedEdits = 0;
     m_documentModified = false;
     m_loading = false;
     updateGutterWidth();
@@ -294,26 +284,179 @@ void SlotEditor::setCaretLineAndByteColumn(int line, int byteColumn)
     SendScintilla(SCI_SCROLLCARET);
 }
 
-void SlotEditor::trimTrailingBlanksOfLine(int line)
+void SlotEditor::markEditedLines(int firstLine, int lastLine)
 {
-    if (isReadOnly() || line < 0 || line >= lines())
-        return;
-    const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
-    const long end = SendScintilla(SCI_GETLINEENDPOSITION, line);
-    long trimmed = end;
-    while (trimmed > start) {
-        const int ch = int(SendScintilla(SCI_GETCHARAT, trimmed - 1));
+    for (int line = firstLine; line <= lastLine; ++line) {
+        if (SendScintilla(SCI_MARKERGET, line) & EditedLineMask)
+            continue;
+        SendScintilla(SCI_MARKERADD, line, EditedLineMarker);
+        ++m_untrimmedEdits;
+    }
+}
+
+long SlotEditor::endWithoutTrailingBlanks(int line) const
+{
+    auto* self = const_cast<SlotEditor*>(this);
+    const long start = self->SendScintilla(SCI_POSITIONFROMLINE, line);
+    long end = self->SendScintilla(SCI_GETLINEENDPOSITION, line);
+    while (end > start) {
+        const int ch = int(self->SendScintilla(SCI_GETCHARAT, end - 1));
         if (ch != ' ' && ch != '\t')
             break;
-        --trimmed;
+        --end;
     }
-    if (trimmed == end)
+    return end;
+}
+
+void SlotEditor::trimEditedLinesBut(int caretLine)
+{
+    if (m_untrimmedEdits == 0 || isReadOnly())
         return;
+    QList<int> lines;
+    for (long line = SendScintilla(SCI_MARKERNEXT, 0L, EditedLineMask); line >= 0;
+         line = SendScintilla(SCI_MARKERNEXT, line + 1, EditedLineMask))
+        lines.append(int(line));
+    // Markers of lines that were joined or deleted are gone with them.
+    m_untrimmedEdits = int(lines.size());
     m_trimming = true;
-    SendScintilla(SCI_SETTARGETRANGE, trimmed, end);
-    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(0), "");
+    // From the last line up, so that no trim moves a line still to come.
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        const int line = *it;
+        if (line == caretLine)
+            continue;
+        SendScintilla(SCI_MARKERDELETE, line, EditedLineMarker);
+        --m_untrimmedEdits;
+        const long end = SendScintilla(SCI_GETLINEENDPOSITION, line);
+        const long trimmed = endWithoutTrailingBlanks(line);
+        if (trimmed == end)
+            continue;
+        SendScintilla(SCI_SETTARGETRANGE, trimmed, end);
+        SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(0), "");
+    }
     m_trimming = false;
 }
+
+QByteArray SlotEditor::textForSaving() const
+{
+    const QByteArray text = utf8Text();
+    if (m_untrimmedEdits == 0)
+        return text;
+    auto* self = const_cast<SlotEditor*>(this);
+    QByteArray out;
+    out.reserve(text.size());
+    long copied = 0;
+    for (long line = self->SendScintilla(SCI_MARKERNEXT, 0L, EditedLineMask); line >= 0;
+         line = self->SendScintilla(SCI_MARKERNEXT, line + 1, EditedLineMask)) {
+        const long trimmed = endWithoutTrailingBlanks(int(line));
+        const long end = self->SendScintilla(SCI_GETLINEENDPOSITION, line);
+        out.append(text.constData() + copied, trimmed - copied);
+        copied = end;
+    }
+    out.append(text.constData() + copied, text.size() - copied);
+    return out;
+}
+
+void SlotEditor::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::NoModifier && smartTab()) {
+        event->accept();
+        return;
+    }
+    QsciScintilla::keyPressEvent(event);
+}
+
+bool SlotEditor::smartTab()
+{
+    if (isReadOnly() || SendScintilla(SCI_GETSELECTIONS) != 1 || !SendScintilla(SCI_GETSELECTIONEMPTY))
+        return false;
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const long virtualSpace = SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0);
+    const long column = SendScintilla(SCI_GETCOLUMN, caret) + virtualSpace;
+    const int line = int(SendScintilla(SCI_LINEFROMPOSITION, caret));
+    for (int above = line - 1; above >= 0; --above) {
+        const long target = nextWordStartColumn(above, column);
+        if (target < 0)
+            continue;
+        // Blanks fill the virtual space the caret may stand in, then reach
+        // the target column.
+        const QByteArray blanks(virtualSpace + target - column, ' ');
+        SendScintilla(SCI_INSERTTEXT, caret, blanks.constData());
+        SendScintilla(SCI_GOTOPOS, caret + long(blanks.size()));
+        return true;
+    }
+    return false;
+}
+
+long SlotEditor::nextWordStartColumn(int line, long column)
+{
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, line);
+    const auto* text = reinterpret_cast<const unsigned char*>(SendScintilla(SCI_GETRANGEPOINTER, start, end - start));
+    if (!text)
+        return -1;
+    const long tabWidth = std::max(1L, SendScintilla(SCI_GETTABWIDTH));
+    long at = 0;
+    bool afterBlank = true;
+    for (long i = 0; i < end - start; ++i) {
+        const unsigned char c = text[i];
+        if ((c & 0xC0) == 0x80)
+            continue; // inside a multi-byte character, counted at its first byte
+        const bool blank = c == ' ' || c == '\t';
+        if (!blank && afterBlank && at > column)
+            return at;
+        afterBlank = blank;
+        at = c == '\t' ? (at / tabWidth + 1) * tabWidth : at + 1;
+    }
+    return -1;
+}
+
+void SlotEditor::setUpScrollHint()
+{
+    m_scrollHint = new QLabel(this, Qt::ToolTip);
+    m_scrollHint->setObjectName(QStringLiteral("scrollHint"));
+    m_scrollHint->setForegroundRole(QPalette::ToolTipText);
+    m_scrollHint->setBackgroundRole(QPalette::ToolTipBase);
+    m_scrollHint->setAutoFillBackground(true);
+    m_scrollHint->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_scrollHint->setMargin(2);
+    m_scrollHint->hide();
+
+    QScrollBar* bar = verticalScrollBar();
+    connect(bar, &QScrollBar::sliderPressed, this, &SlotEditor::showScrollHint);
+    // The editor scrolls on the same signal, connected first, so the first
+    // visible line is already the new one here.
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar] {
+        if (bar->isSliderDown())
+            showScrollHint();
+    });
+    connect(bar, &QScrollBar::sliderReleased, m_scrollHint, &QWidget::hide);
+}
+
+void SlotEditor::showScrollHint()
+{
+    const long firstLine = SendScintilla(SCI_DOCLINEFROMVISIBLE, SendScintilla(SCI_GETFIRSTVISIBLELINE));
+    m_scrollHint->setText(QString::number(firstLine + 1));
+    m_scrollHint->adjustSize();
+
+    // Left of the scroll bar, level with the middle of its slider.
+    QScrollBar* bar = verticalScrollBar();
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.upsideDown = bar->invertedAppearance();
+    const QRect slider = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    const QPoint anchor = bar->mapToGlobal(QPoint(0, slider.center().y()));
+    m_scrollHint->move(anchor.x() - m_scrollHint->width() - 4, anchor.y() - m_scrollHint->height() / 2);
+    m_scrollHint->show();
+}
+
+#include "moc_SlotEditor.cpp"
 
 // ---------------------------------------------------------------------------
 // The document as the export and print commands take it.
@@ -431,7 +574,8 @@ bool SlotEditor::replaceWholeText(const QByteArray& utf8)
     SendScintilla(SCI_GOTOPOS, 0);
     SendScintilla(SCI_SETFIRSTVISIBLELINE, 0);
     SendScintilla(SCI_SETXOFFSET, 0);
-    m_editedLines.clear();
+    SendScintilla(SCI_MARKERDELETEALL, EditedLineMarker);
+    m_untrimmedEdits = 0;
     m_loading = false;
     updateGutterWidth();
     return true;

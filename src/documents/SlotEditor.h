@@ -9,9 +9,9 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QSet>
 #include <QUrl>
 
+class QLabel;
 class QsciLexer;
 struct StyledText;
 
@@ -38,6 +38,10 @@ public:
     void loadUtf8(const QByteArray& utf8);
     // The whole text as the editor holds it (UTF-8), NUL bytes included.
     QByteArray utf8Text() const;
+    // The text to write to the file: utf8Text() with the trailing blanks of
+    // every line the user edited removed, the caret's line included, as the
+    // editor will show it once the caret has left those lines.
+    QByteArray textForSaving() const;
     // Clears text and undo history; not modified. Read-only mark and
     // highlighter stay.
     void clearAll();
@@ -62,6 +66,7 @@ signals:
     void filesDropped(const QList<QUrl>& urls);
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -72,14 +77,36 @@ private:
     void applySettings();
     void removeKeyBinding(int key);
     void updateGutterWidth();
-    void trimTrailingBlanksOfLine(int line);
+    void markEditedLines(int firstLine, int lastLine);
+    void trimEditedLinesBut(int caretLine);
+    // The end of `line`'s text without its trailing blanks and tabs.
+    long endWithoutTrailingBlanks(int line) const;
     QsciLexer* makeLexer(Highlighter highlighter);
+
+    // Smart tabs: Tab with no selection moves the caret, inserting blanks,
+    // under the next word start of the nearest line above that has one
+    // beyond the caret's column; false when no line has one (the usual tab).
+    bool smartTab();
+    // The column of the first word start (a non-blank after a blank or at
+    // the line's start) of `line` beyond `column`, or -1. Columns count
+    // characters with tabs expanded, as the editor's own columns do.
+    long nextWordStartColumn(int line, long column);
+
+    // The hint next to the vertical scroll bar's slider that shows the first
+    // visible line's number while the slider is dragged.
+    void setUpScrollHint();
+    void showScrollHint();
+    QLabel* m_scrollHint = nullptr;
 
     bool m_documentModified = false;
     bool m_loading = false;
     int m_gutterDigits = 0;
     bool m_trimming = false;
-    QSet<int> m_editedLines;
+    // Lines edited by the user and not trimmed yet carry an invisible marker,
+    // which Scintilla moves with its line through every insert, delete, undo
+    // and redo; this counts the markers placed, so that a caret move in a text
+    // without edits looks no further.
+    int m_untrimmedEdits = 0;
     Highlighter m_highlighter = Highlighter::Pascal;
 
     // ---------------------------------------------------------------------

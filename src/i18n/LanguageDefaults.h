@@ -45,6 +45,7 @@ inline constexpr LanguageText LanguageDefaults[] = {
     {"erreur", "chain_rech", u"Chaine recherchée ", TextTarget::TextTable, nullptr},
     {"erreur", "non_trouv", u" non trouvée", TextTarget::TextTable, nullptr},
     {"erreur", "info", u"Information", TextTarget::TextTable, nullptr},
+    {"erreur", "enr_utf8", u"Ce document contient des caractères que son codage Windows-1252 ne peut pas représenter. L'enregistrer en UTF-8 ?", TextTarget::TextTable, nullptr},
     {"erreur", "imp_creer_fich", u"Impossible de créer le fichier \"%s\". %s", TextTarget::TextTable, nullptr},
     {"erreur", "imp_imprimer", u"Impossible d'imprimer le document.", TextTarget::TextTable, nullptr},
     // [menus]
@@ -200,6 +201,6 @@ constexpr std::size_t countLanguageTexts(bool inTextTable)
 inline constexpr std::size_t TextTableSize = countLanguageTexts(true);
 inline constexpr std::size_t MainWindowTextCount = countLanguageTexts(false);
 
-static_assert(LanguageReadCount == 145, "144 keys, one of them read twice");
-static_assert(TextTableSize == 85);
+static_assert(LanguageReadCount == 146, "145 keys, one of them read twice");
+static_assert(TextTableSize == 86);
 static_assert(MainWindowTextCount == 60);

@@ -16,10 +16,10 @@
 // - CR LF, LF and a lone CR each end a line.
 // - A line whose first non-blank character is ";" is a comment; a ";"
 //   anywhere else is ordinary text.
-// - A line whose first non-blank character is "[" opens a section. Its name
-//   runs to the last "]" of the line (what follows it is ignored); a line
-//   with no "]" is taken as a section name up to its end, since a lost
-//   bracket is more likely than a key whose name starts with "[".
+// - A line whose first non-blank character is "[" and that holds a "]"
+//   opens a section. Its name runs to the last "]" of the line (what follows
+//   it is ignored). A "[" line without "]" opens nothing: it is an ordinary
+//   line of the section it stands in, so the keys after it stay there.
 // - Any other line holding "=" is a key. Lines before the first section
 //   belong to no section and are never found.
 // - Blanks are spaces and tabs; names and values lose them at both ends.
@@ -34,6 +34,15 @@ bool isBlank(QChar c)
 bool isQuote(QChar c)
 {
     return c == u'"' || c == u'\'';
+}
+
+// The last "]" after `open` on the line that ends at `lineEnd`; -1 if none.
+qsizetype closingBracket(const QString& text, qsizetype open, qsizetype lineEnd)
+{
+    for (qsizetype k = lineEnd - 1; k > open; --k)
+        if (text.at(k) == u']')
+            return k;
+    return -1;
 }
 
 bool isLineBreak(QChar c)
@@ -212,14 +221,9 @@ void IniFile::index()
         trimRange(text, first, last);
         if (first == last || text.at(first) == u';') {
             // blank line or comment
-        } else if (text.at(first) == u'[') {
-            qsizetype nameEnd = lineEnd;
-            for (qsizetype k = lineEnd - 1; k > first; --k) {
-                if (text.at(k) == u']') {
-                    nameEnd = k;
-                    break;
-                }
-            }
+        } else if (const qsizetype closing = text.at(first) == u'[' ? closingBracket(text, first, lineEnd) : -1;
+                   closing >= 0) {
+            qsizetype nameEnd = closing;
             qsizetype nameStart = first + 1;
             trimRange(text, nameStart, nameEnd);
             const QString name = text.sliced(nameStart, nameEnd - nameStart).toCaseFolded();

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -18,6 +19,29 @@ void giveFocusBack(QWidget* parent)
 {
     if (parent && parent->isVisible())
         parent->activateWindow();
+}
+
+// The read-only box is the one text of the open dialog that Qt's own
+// translations lack; like the rest of the dialog it speaks the system's
+// language.
+QString readOnlyBoxText()
+{
+    switch (QLocale().language()) {
+    case QLocale::French:
+        return QStringLiteral("Ouvrir en lecture seule");
+    case QLocale::German:
+        return QStringLiteral("Schreibgeschützt öffnen");
+    case QLocale::Spanish:
+        return QStringLiteral("Abrir como solo lectura");
+    case QLocale::Italian:
+        return QStringLiteral("Apri in sola lettura");
+    case QLocale::Portuguese:
+        return QStringLiteral("Abrir como somente leitura");
+    case QLocale::Dutch:
+        return QStringLiteral("Openen als alleen-lezen");
+    default:
+        return QStringLiteral("Open read-only");
+    }
 }
 
 QString applicationTitle()
@@ -82,7 +106,7 @@ bool QtPrompts::openFile(OpenDialogState& state)
     if (!state.fileName.isEmpty())
         dialog.selectFile(state.fileName);
 
-    auto* readOnly = new QCheckBox(QStringLiteral("Ouvrir en lecture seule"), &dialog);
+    auto* readOnly = new QCheckBox(readOnlyBoxText(), &dialog);
     readOnly->setObjectName(QStringLiteral("readOnlyBox"));
     readOnly->setChecked(state.readOnly);
     if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))

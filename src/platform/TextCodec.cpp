@@ -167,6 +167,17 @@ QByteArray encodeWindows1252(const QString& text)
     return bytes;
 }
 
+bool canEncodeWindows1252(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c.isSurrogate())
+            return false;
+        if (c != u'?' && encodeWindows1252Char(c.unicode()) == '?')
+            return false;
+    }
+    return true;
+}
+
 QByteArray encode(const QString& text, TextEncoding encoding)
 {
     switch (encoding) {

@@ -23,5 +23,7 @@ DecodedText decode(const QByteArray& bytes);
 QString decodeWindows1252(const QByteArray& bytes);
 // Characters that Windows-1252 cannot hold become "?".
 QByteArray encodeWindows1252(const QString& text);
+// True when every character of `text` has a Windows-1252 byte.
+bool canEncodeWindows1252(QStringView text);
 QByteArray encode(const QString& text, TextEncoding encoding);
 } // namespace TextCodec

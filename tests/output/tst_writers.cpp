@@ -81,10 +81,9 @@ qsizetype openGroupBefore(const QByteArray& out, qsizetype at, const QByteArray&
 Look lookOf(Format format, const QByteArray& out, const QByteArray& token)
 {
     Look look;
-    const qsizetype at = out.indexOf(token,
-        out.indexOf(format == Format::Html ? "<pre>"
-                : format == Format::Rtf    ? "\\pard"
-                                           : "\\begin{document}"));
+    // The text starts after the document's preamble.
+    const QByteArray textStart = format == Format::Html ? "<pre>" : format == Format::Rtf ? "\\pard" : "\\begin{document}";
+    const qsizetype at = out.indexOf(token, out.indexOf(textStart) + textStart.size());
     if (at < 0)
         return look;
     if (format == Format::Html) {

@@ -127,10 +127,12 @@ void TestIniFile::readString_data()
     QTest::newRow("section header with blanks around") << QByteArray("  [ s ] \t\nk=v") << "s" << "k" << d << "v";
     QTest::newRow("text after closing bracket ignored") << QByteArray("[s] ; note\nk=v") << "s" << "k" << d << "v";
     QTest::newRow("section name runs to last bracket") << QByteArray("[a]b]\nk=v") << "a]b" << "k" << d << "v";
-    QTest::newRow("missing bracket opens section to end of line")
-        << QByteArray("[a]\nk=1\n[s \nk=v") << "s" << "k" << d << "v";
-    QTest::newRow("missing bracket ends previous section")
-        << QByteArray("[a]\nj=1\n[s\nk=v") << "a" << "k" << d << d;
+    QTest::newRow("line without closing bracket opens no section")
+        << QByteArray("[a]\nk=1\n[s \nk=v") << "s" << "k" << d << d;
+    QTest::newRow("keys after a line without closing bracket stay in the section before")
+        << QByteArray("[a]\nj=1\n[s\nk=v") << "a" << "k" << d << "v";
+    QTest::newRow("line without closing bracket does not hide a later key of its section")
+        << QByteArray("[a]\n[s=x\nk=v") << "a" << "k" << d << "v";
     QTest::newRow("empty section header reads without crash") << QByteArray("[]\nk=v") << "s" << "k" << d << d;
     QTest::newRow("lone bracket line reads without crash") << QByteArray("[\n]\nk=v") << "s" << "k" << d << d;
 
@@ -220,8 +222,8 @@ void TestIniFile::readString_data()
         << section("s", QByteArray("no key here\n").repeated(900000) + "k=v") << "s" << "k" << d << "v";
     QTest::newRow("ten megabytes of short lines")
         << section("s", QByteArray("\n").repeated(10 * 1024 * 1024) + "k=v") << "s" << "k" << d << "v";
-    QTest::newRow("ten megabyte line without equals sign")
-        << section("s", QByteArray(10 * 1024 * 1024, '[') + "\nk=1") << "s" << "k" << d << d;
+    QTest::newRow("ten megabyte line of brackets stays in its section")
+        << section("s", QByteArray(10 * 1024 * 1024, '[') + "\nk=1") << "s" << "k" << d << "1";
 }
 
 void TestIniFile::readString()
@@ -464,8 +466,8 @@ void TestIniFile::writeBytesOnDisk_data()
                                                     << QByteArray("[s]\r\na=1\r\nk=v\r\n");
     QTest::newRow("new key takes the file's first line break")
         << true << QByteArray("[s]\ra=1\r\n") << "s" << "k" << "v" << QByteArray("[s]\ra=1\rk=v\r\n");
-    QTest::newRow("new key under a header missing its bracket")
-        << true << QByteArray("[s\na=1\n") << "s" << "k" << "v" << QByteArray("[s\na=1\nk=v\n");
+    QTest::newRow("a line missing its bracket is no header: the section is added")
+        << true << QByteArray("[s\na=1\n") << "s" << "k" << "v" << QByteArray("[s\na=1\n[s]\nk=v\n");
 
     // a new section
     QTest::newRow("new section at the end of the file")

@@ -1,6 +1,7 @@
 #include "support/WindowFixture.h"
 
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QTest>
 
@@ -44,15 +45,27 @@ void WindowFixture::type(const QString& text)
     for (int i = 0; i < lines.size(); ++i) {
         if (i > 0)
             QTest::keyClick(editor, Qt::Key_Return);
-        for (const QChar c : lines[i]) {
+        const QString& line = lines[i];
+        for (qsizetype k = 0; k < line.size(); ++k) {
+            const QChar c = line.at(k);
             if (c.unicode() < 128) {
                 QTest::keyClick(editor, c.toLatin1());
-            } else {
-                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-                QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-                QApplication::sendEvent(editor, &press);
-                QApplication::sendEvent(editor, &release);
+                continue;
             }
+            // A character beyond the BMP comes as input-method text, the way
+            // a compose key or an emoji picker delivers it.
+            if (c.isHighSurrogate() && k + 1 < line.size()) {
+                QInputMethodEvent input;
+                input.setCommitString(line.mid(k, 2));
+                QApplication::sendEvent(editor, &input);
+                ++k;
+                continue;
+            }
+            const QString character(c);
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, character);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, character);
+            QApplication::sendEvent(editor, &press);
+            QApplication::sendEvent(editor, &release);
         }
     }
 }

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QProcess>
@@ -208,11 +209,64 @@ private slots:
 
     // --- Open, command line, drops, recent items ------------------------
 
-    void openReplacesWithoutAskingAndSetsState()
+    void openIntoAModifiedSlotAsksFirst_data()
+    {
+        QTest::addColumn<bool>("fromRecentItem");
+        QTest::addColumn<Answer>("answer");
+        for (const bool recent : {false, true}) {
+            const char* way = recent ? "recent item" : "open dialog";
+            QTest::addRow("%s, No: loads, the unsaved file stays as it was", way) << recent << Answer::No;
+            QTest::addRow("%s, Yes: saves, then loads", way) << recent << Answer::Yes;
+            QTest::addRow("%s, Cancel: nothing changes", way) << recent << Answer::Cancel;
+        }
+    }
+
+    void openIntoAModifiedSlotAsksFirst()
+    {
+        QFETCH(bool, fromRecentItem);
+        QFETCH(Answer, answer);
+        WindowFixture f;
+        TMainForm& w = f.window();
+        const QString other = f.writeDocument(QStringLiteral("other.pas"), "other\n");
+        const QString doc = f.writeDocument(QStringLiteral("doc.pas"), "old\n");
+        open(f, other);
+        open(f, doc);
+        f.type(QStringLiteral("x"));
+        f.prompts().takeAsked();
+
+        f.prompts().queueAnswer(answer);
+        if (answer != Answer::Cancel) {
+            // The recent item presets the dialog to its file; the open
+            // dialog is given the file.
+            f.prompts().queueOpen(fromRecentItem ? QString() : other);
+        }
+        w.action(fromRecentItem ? "r2" : "actFileOpen")->trigger();
+
+        const auto asked = f.prompts().takeAsked();
+        QCOMPARE(f.prompts().pendingReplies(), 0);
+        QCOMPARE(asked.size(), answer == Answer::Cancel ? 1 : 2);
+        QCOMPARE(asked[0].kind, Kind::Confirm);
+        QCOMPARE(asked[0].text, QStringLiteral("Enregistrer les modifications dans  doc.pas ?\r\n Edit 0 "));
+        QCOMPARE(WindowFixture::readFile(doc), answer == Answer::Yes ? QByteArray("xold\n") : QByteArray("old\n"));
+        if (answer == Answer::Cancel) {
+            QCOMPARE(w.ActiveEditor()->text(), QStringLiteral("xold\n"));
+            QCOMPARE(w.CurrentFileName(), doc);
+            QVERIFY(w.ActiveEditor()->isDocumentModified());
+            return;
+        }
+        QCOMPARE(asked[1].kind, Kind::Open);
+        QCOMPARE(w.ActiveEditor()->text(), QStringLiteral("other\n"));
+        QCOMPARE(w.CurrentFileName(), other);
+        // A freshly loaded document is not modified, whatever the slot held.
+        QVERIFY(!w.ActiveEditor()->isDocumentModified());
+        QCOMPARE(w.statusPanel(1)->text(), QString());
+        QVERIFY(!w.isSaveEnabled());
+    }
+
+    void openSetsHighlighterTabAndCommands()
     {
         WindowFixture f;
         TMainForm& w = f.window();
-        f.type(QStringLiteral("unsaved"));
         const QString rc = f.writeDocument(QStringLiteral("app.rc"), "#define X 1\n");
         open(f, rc);
         QCOMPARE(f.prompts().takeAsked().size(), 1); // only the dialog
@@ -499,6 +553,90 @@ private slots:
         QCOMPARE(WindowFixture::readFile(f.documentPath(QStringLiteral("w.pas"))), QByteArray("\xE0" "caf\xE9\n"));
     }
 
+    void characterOutsideWindows1252AsksForUtf8_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<QByteArray>("written");
+        const QByteArray unchanged("caf\xE9\r\n");
+        QTest::newRow("euro and accents fit: no question")
+            << "actFileSave" << QStringLiteral("€é") << Answer::Yes << QByteArray("\x80\xE9" "caf\xE9\r\n");
+        for (const char* command : {"actFileSave", "actfilesaveall", "quit"}) {
+            QTest::addRow("%s, arrow, Yes: saved as UTF-8", command)
+                << command << QStringLiteral("→") << Answer::Yes << QByteArray("\xE2\x86\x92" "caf\xC3\xA9\r\n");
+            QTest::addRow("%s, alpha, No: nothing written", command)
+                << command << QStringLiteral("α") << Answer::No << unchanged;
+        }
+        QTest::newRow("Cancel: nothing written") << "actFileSave" << QStringLiteral("α") << Answer::Cancel << unchanged;
+        QTest::newRow("beyond the BMP asks too") << "actFileSave" << QStringLiteral("😀") << Answer::No << unchanged;
+    }
+
+    void characterOutsideWindows1252AsksForUtf8()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, typed);
+        QFETCH(Answer, answer);
+        QFETCH(QByteArray, written);
+        WindowFixture f;
+        TMainForm& w = f.window();
+        const QString path = f.writeDocument(QStringLiteral("w.pas"), "caf\xE9\r\n");
+        open(f, path);
+        f.type(typed);
+        f.prompts().takeAsked();
+
+        const bool fits = written != QByteArray("caf\xE9\r\n") && !written.startsWith("\xE2");
+        if (command == QLatin1String("quit"))
+            f.prompts().queueAnswer(Answer::Yes); // save the changes
+        if (!fits)
+            f.prompts().queueAnswer(answer);
+        if (command == QLatin1String("quit"))
+            QCOMPARE(w.QuitProgram(), answer == Answer::Yes);
+        else
+            w.action(qPrintable(command))->trigger();
+
+        QCOMPARE(f.prompts().pendingReplies(), 0);
+        const auto asked = f.prompts().takeAsked();
+        if (!fits) {
+            QCOMPARE(asked.last().kind, Kind::Confirm);
+            QVERIFY(asked.last().text.startsWith(QStringLiteral("Ce document contient des caractères")));
+            QVERIFY(asked.last().text.endsWith(QStringLiteral("\r\nw.pas")));
+        } else {
+            QVERIFY(asked.isEmpty());
+        }
+        QCOMPARE(WindowFixture::readFile(path), written);
+        const bool saved = fits || answer == Answer::Yes;
+        QCOMPARE(w.ActiveEditor()->isDocumentModified(), !saved);
+
+        if (saved && !fits) {
+            // From then on the document is UTF-8: the next save asks nothing.
+            f.type(QStringLiteral("α"));
+            w.action("actFileSave")->trigger();
+            QVERIFY(f.prompts().takeAsked().isEmpty());
+            QCOMPARE(WindowFixture::readFile(path), QByteArray(written).insert(3, "\xCE\xB1"));
+        }
+    }
+
+    void savedBlanksNeverComeBackAsAChange()
+    {
+        WindowFixture f;
+        TMainForm& w = f.window();
+        const QString path = f.writeDocument(QStringLiteral("t.pas"), "first\nsecond\n");
+        open(f, path);
+        QTest::keyClick(w.ActiveEditor(), Qt::Key_End);
+        f.type(QStringLiteral(" :=   "));
+        QTest::keyClick(w.ActiveEditor(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(WindowFixture::readFile(path), QByteArray("first :=\nsecond\n"));
+        QTest::keyClick(w.ActiveEditor(), Qt::Key_Down);
+        QTRY_COMPARE(w.ActiveEditor()->text(), QStringLiteral("first :=\nsecond\n"));
+        QVERIFY(!w.ActiveEditor()->isDocumentModified());
+        QCOMPARE(w.statusPanel(1)->text(), QString());
+        QVERIFY(!w.isSaveEnabled());
+        f.prompts().takeAsked();
+        QVERIFY(w.QuitProgram());
+        QVERIFY(f.prompts().asked().isEmpty());
+    }
+
     void saveThroughALinkWritesTheTarget()
     {
         WindowFixture f;
@@ -602,6 +740,7 @@ private slots:
         if (what == QLatin1String("folder"))
             QDir().mkpath(bad);
         f.prompts().takeAsked();
+        f.prompts().queueAnswer(Answer::No); // keep the edit unsaved for now
         open(f, bad);
         const auto asked = f.prompts().takeAsked();
         QCOMPARE(asked.last().kind, Kind::Error);

@@ -249,7 +249,7 @@ private slots:
         QCOMPARE(w.LanguageFile(), QStringLiteral("en.lang"));
         QCOMPARE(checkedItems(w), QStringList{QStringLiteral("en.lang")});
         const Overrides englishTexts = textsOfFile(f.programDir() + QStringLiteral("en.lang"));
-        QCOMPARE(englishTexts.size(), 144);
+        QCOMPARE(englishTexts.size(), int(LanguageReadCount) - 1); // every key, one of them read twice
         verifyAllTexts(w, englishTexts);
         // The English texts by name, whatever the file's reader makes of them.
         QCOMPARE(w.fileMenu()->title(), QStringLiteral("&File"));

@@ -127,6 +127,17 @@ private slots:
         QCOMPARE(f.window().action(qPrintable(name))->shortcut(), keys);
     }
 
+    void windowAsShownHasTheDesignedClientArea()
+    {
+        WindowFixture f;
+        TMainForm& w = f.window();
+        QTRY_COMPARE(w.centralWidget()->size(), QSize(696, 551));
+        QCOMPARE(w.ActiveEditor()->height(), 479);
+        // Never smaller than its minimum, whatever is asked.
+        w.resize(300, 200);
+        QTRY_COMPARE(w.centralWidget()->size(), QSize(696, 400));
+    }
+
     void paneGeometry()
     {
         WindowFixture f;
@@ -314,9 +325,10 @@ private slots:
         QTest::keyClick(f.window().ActiveEditor(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(f.prompts().asked().size(), 1);
         QCOMPARE(f.prompts().asked().first().kind, ScriptedPrompts::Kind::Save);
+        f.prompts().queueAnswer(Prompts::Answer::No); // the unsaved text is offered for saving first
         f.prompts().queueCancelDialog();
         QTest::keyClick(f.window().ActiveEditor(), Qt::Key_O, Qt::ControlModifier);
-        QCOMPARE(f.prompts().asked().size(), 2);
+        QCOMPARE(f.prompts().asked().size(), 3);
         QCOMPARE(f.prompts().asked().last().kind, ScriptedPrompts::Kind::Open);
         QCOMPARE(f.window().ActiveEditor()->text(), QStringLiteral("abc"));
     }

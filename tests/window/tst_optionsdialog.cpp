@@ -11,6 +11,7 @@
 #include "i18n/TextTable.h"
 #include "platform/IniFile.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,8 @@
 #include <QTabBar>
 #include <QStyleOptionButton>
 #include <QTabWidget>
+#include "platform/PageControl.h"
+#include "platform/TabRows.h"
 #include <QTest>
 
 namespace {
@@ -147,7 +150,7 @@ private slots:
         QVERIFY(dialog.height() >= 369);
 
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Options de compilation"));
-        auto* pages = control<QTabWidget>(f, "PageControl1");
+        auto* pages = control<PageControl>(f, "PageControl1");
         QVERIFY(pages);
         const QStringList tabNames = {"tabchem", "TabSynt", "TabCode", "Tabverbose"};
         const QStringList tabTexts = {QStringLiteral("Chemins/répertoires"), QStringLiteral("Options du compilateur"),
@@ -282,7 +285,7 @@ private slots:
     {
         WindowFixture f;
         openDialog(f);
-        auto* pages = control<QTabWidget>(f, "PageControl1");
+        auto* pages = control<PageControl>(f, "PageControl1");
         pages->setCurrentWidget(control<QWidget>(f, "TabCode"));
         QTest::mouseClick(control<QRadioButton>(f, "RadioButton3"), Qt::LeftButton);
         checkControls(f, {"r3=1", "r4=0", "r1=0", "r2=1"});
@@ -323,7 +326,7 @@ private slots:
         const QByteArray saved = WindowFixture::readFile(f.settingsFile());
 
         openDialog(f);
-        control<QTabWidget>(f, "PageControl1")->setCurrentWidget(control<QWidget>(f, "TabSynt"));
+        control<PageControl>(f, "PageControl1")->setCurrentWidget(control<QWidget>(f, "TabSynt"));
         QTest::mouseClick(control<QCheckBox>(f, "CheckBox2"), Qt::LeftButton);
         control<QLineEdit>(f, "Edobject")->setText(QStringLiteral("/ailleurs"));
         w.compileController().CompileFile(source);
@@ -343,7 +346,7 @@ private slots:
     {
         WindowFixture f;
         openDialog(f);
-        control<QTabWidget>(f, "PageControl1")->setCurrentWidget(control<QWidget>(f, "Tabverbose"));
+        control<PageControl>(f, "PageControl1")->setCurrentWidget(control<QWidget>(f, "Tabverbose"));
         QTest::mouseClick(control<QCheckBox>(f, "CheckBox19"), Qt::LeftButton);
         QTest::mouseClick(control<QPushButton>(f, "BtnOk"), Qt::LeftButton);
         QVERIFY(!dialogOf(f).isVisible());
@@ -358,7 +361,7 @@ private slots:
         WindowFixture f;
         writeSettings(f, "[Langue]\nLngEnCours=fr.lang\n[ParamCompil]\nc3=1\n");
         openDialog(f);
-        control<QTabWidget>(f, "PageControl1")->setCurrentWidget(control<QWidget>(f, "TabSynt"));
+        control<PageControl>(f, "PageControl1")->setCurrentWidget(control<QWidget>(f, "TabSynt"));
         QTest::mouseClick(control<QCheckBox>(f, "CheckBox2"), Qt::LeftButton);
         checkControls(f, {"c2=1"});
         QVERIFY(dialogOf(f).close());
@@ -406,7 +409,7 @@ private slots:
     {
         WindowFixture f;
         openDialog(f);
-        auto* pages = control<QTabWidget>(f, "PageControl1");
+        auto* pages = control<PageControl>(f, "PageControl1");
         pages->setCurrentWidget(control<QWidget>(f, "TabCode"));
         QTest::mouseClick(control<QCheckBox>(f, "CheckBox11"), Qt::LeftButton);
         // Asked again while shown: it comes to the front, nothing reloaded.
@@ -460,7 +463,7 @@ private slots:
         WindowFixture f({QStringLiteral("fr.lang"), QStringLiteral("en.lang")});
         TMainForm& w = f.window();
         openDialog(f);
-        control<QTabWidget>(f, "PageControl1")->setCurrentWidget(control<QWidget>(f, "TabSynt"));
+        control<PageControl>(f, "PageControl1")->setCurrentWidget(control<QWidget>(f, "TabSynt"));
         QTest::mouseClick(control<QCheckBox>(f, "CheckBox2"), Qt::LeftButton);
         checkControls(f, {"c2=1"});
 
@@ -480,7 +483,7 @@ private slots:
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Compiler options"));
         QCOMPARE(control<QCheckBox>(f, "CheckBox1")->text(), QStringLiteral("Delphi compatibility  -Sd : behave like Delphi"));
         QCOMPARE(control<QPushButton>(f, "BtnCancel")->text(), QStringLiteral("&Cancel"));
-        QCOMPARE(control<QTabWidget>(f, "PageControl1")->tabText(0), QStringLiteral("Paths/folders"));
+        QCOMPARE(control<PageControl>(f, "PageControl1")->tabText(0), QStringLiteral("Paths/folders"));
         QCOMPARE(control<QGroupBox>(f, "GroupBox8")->title(), QStringLiteral("Compiler messages"));
         QCOMPARE(control<QLabel>(f, "Labunits")->text(), QStringLiteral("Units:"));
         // The unconfirmed edit gave way to the stored options.
@@ -498,7 +501,7 @@ private slots:
         TMainForm& w = f.window();
         writeSettings(f, "[ParamCompil]\nc4=1\n");
         openDialog(f);
-        control<QTabWidget>(f, "PageControl1")->setCurrentWidget(control<QWidget>(f, "TabSynt"));
+        control<PageControl>(f, "PageControl1")->setCurrentWidget(control<QWidget>(f, "TabSynt"));
         QTest::mouseClick(control<QCheckBox>(f, "CheckBox2"), Qt::LeftButton);
         QVERIFY(w.close());
         QVERIFY(!dialogOf(f).isVisible());
@@ -547,7 +550,7 @@ private slots:
         f.restart();
         openDialog(f);
         TFmOptPath& dialog = dialogOf(f);
-        auto* pages = control<QTabWidget>(f, "PageControl1");
+        auto* pages = control<PageControl>(f, "PageControl1");
         for (int tab = 0; tab < pages->count(); ++tab) {
             pages->setCurrentIndex(tab);
             QApplication::processEvents();
@@ -571,21 +574,106 @@ private slots:
             QVERIFY2(widget->width() >= widget->sizeHint().width(), name);
             QVERIFY2(dialog.rect().contains(widget->geometry()), name);
         }
-        QVERIFY(dialog.rect().contains(pages->geometry()));
+        QVERIFY(dialog.rect().contains(QRect(pages->mapTo(&dialog, QPoint()), pages->size())));
 
         // The tabs take as many rows as their captions need.
         auto* tabs = control<QWidget>(f, "PageControl1Tabs");
         QVERIFY(tabs->isVisible());
-        QVERIFY(!pages->tabBar()->isVisible());
+        QVERIFY(dialog.findChildren<QTabBar*>().isEmpty()); // no hidden one-row bar beside them
         QTRY_VERIFY2(tabs->height() >= tabs->heightForWidth(tabs->width()), qPrintable(QStringLiteral("%1 < %2 at width %3").arg(tabs->height()).arg(tabs->heightForWidth(tabs->width())).arg(tabs->width())));
-        QVERIFY(dialog.rect().contains(tabs->geometry()));
+        QVERIFY(dialog.rect().contains(QRect(tabs->mapTo(&dialog, QPoint()), tabs->size())));
+    }
+
+    void keyboardReachesTheTabsAndSwitchesPages()
+    {
+        WindowFixture f;
+        openDialog(f);
+        TFmOptPath& dialog = dialogOf(f);
+        QApplication::setActiveWindow(&dialog);
+        auto* pages = control<PageControl>(f, "PageControl1");
+        auto* tabs = control<TabRows>(f, "PageControl1Tabs");
+        // At opening the focus is on the first control of the first page.
+        QTRY_VERIFY(QApplication::focusWidget() != nullptr);
+        QCOMPARE(QApplication::focusWidget(), control<QWidget>(f, "Edobject"));
+
+        struct Key {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            int page;
+        };
+        const Key keys[] = {
+            {Qt::Key_Tab, Qt::ControlModifier, 1},     {Qt::Key_PageDown, Qt::ControlModifier, 2},
+            {Qt::Key_Tab, Qt::ControlModifier, 3},     {Qt::Key_Tab, Qt::ControlModifier, 0},
+            {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 3},
+            {Qt::Key_PageUp, Qt::ControlModifier, 2},
+        };
+        for (const Key& key : keys) {
+            QTest::keyClick(QApplication::focusWidget(), key.key, key.modifiers);
+            QCOMPARE(pages->currentIndex(), key.page);
+            // The focus follows into the page shown.
+            QVERIFY(pages->currentWidget()->isAncestorOf(QApplication::focusWidget()));
+        }
+
+        // The header takes the focus from the Tab key, and its arrows choose.
+        tabs->setFocus(Qt::TabFocusReason);
+        QCOMPARE(tabs->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+        QTest::keyClick(tabs, Qt::Key_Home);
+        QCOMPARE(pages->currentIndex(), 0);
+        QTest::keyClick(tabs, Qt::Key_Right);
+        QCOMPARE(pages->currentIndex(), 1);
+        QTest::keyClick(tabs, Qt::Key_End);
+        QCOMPARE(pages->currentIndex(), 3);
+        QTest::keyClick(tabs, Qt::Key_Left);
+        QCOMPARE(pages->currentIndex(), 2);
+        QTest::keyClick(tabs, Qt::Key_Tab);
+        QVERIFY(pages->currentWidget()->isAncestorOf(QApplication::focusWidget()));
+    }
+
+    void screenReadersSeeThePageTabs()
+    {
+        WindowFixture f;
+        openDialog(f);
+        TFmOptPath& dialog = dialogOf(f);
+        auto* pages = control<PageControl>(f, "PageControl1");
+        auto* tabs = control<TabRows>(f, "PageControl1Tabs");
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(tabs);
+        QVERIFY(list);
+        QCOMPARE(list->role(), QAccessible::PageTabList);
+        QCOMPARE(list->childCount(), 4);
+        const QRect dialogArea(dialog.mapToGlobal(QPoint()), dialog.size());
+        for (int i = 0; i < 4; ++i) {
+            QAccessibleInterface* tab = list->child(i);
+            QVERIFY(tab);
+            QCOMPARE(tab->role(), QAccessible::PageTab);
+            QCOMPARE(tab->parent(), list);
+            QCOMPARE(list->indexOfChild(tab), i);
+            QCOMPARE(tab->text(QAccessible::Name), QString(pages->tabText(i)).remove(QLatin1Char('&')));
+            QVERIFY2(dialogArea.contains(tab->rect()), qPrintable(tab->text(QAccessible::Name)));
+            QCOMPARE(tab->state().selected, i == pages->currentIndex());
+        }
+        QCOMPARE(list->child(1)->text(QAccessible::Name), QStringLiteral("Options du compilateur"));
+        list->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(pages->currentIndex(), 2);
+        QVERIFY(list->child(2)->state().selected);
+
+        // The only list of page tabs in the dialog is this one.
+        int tabLists = 0;
+        std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+            if (node->role() == QAccessible::PageTabList)
+                ++tabLists;
+            for (int i = 0; i < node->childCount(); ++i)
+                if (QAccessibleInterface* child = node->child(i))
+                    walk(child);
+        };
+        walk(QAccessible::queryAccessibleInterface(&dialog));
+        QCOMPARE(tabLists, 1);
     }
 
     void everyTabCanBeClicked()
     {
         WindowFixture f;
         openDialog(f);
-        auto* pages = control<QTabWidget>(f, "PageControl1");
+        auto* pages = control<PageControl>(f, "PageControl1");
         auto* tabs = control<QWidget>(f, "PageControl1Tabs");
         QSet<int> reached;
         for (int y = 2; y < tabs->height(); y += 4) {
