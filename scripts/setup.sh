@@ -11,6 +11,8 @@ QF_PACKAGES=(
   fonts-liberation fonts-dejavu
   xvfb xauth x11-apps imagemagick xterm xdotool
   qt6-svg-dev dpkg-dev file desktop-file-utils appstream lintian
+  python3 poppler-utils libreoffice-writer-nogui
+  texlive-latex-base texlive-latex-recommended lmodern
 )
 
 qf_install_missing() {

@@ -91,7 +91,7 @@ bool read(const QString& path, LoadedDocument& document, QString* errorText)
     return false;
 }
 
-bool write(const QString& path, const QByteArray& fileBytes, QString* errorText)
+bool replaceContents(const QString& path, const QByteArray& fileBytes, QString* reason)
 {
     // Write through a symbolic link to its target, keeping the link.
     QString target = path;
@@ -100,13 +100,13 @@ bool write(const QString& path, const QByteArray& fileBytes, QString* errorText)
         const QString resolved = info.canonicalFilePath();
         target = resolved.isEmpty() ? info.symLinkTarget() : resolved;
     }
-    QString reason;
+    QString failure;
     const QFileInfo targetInfo(target);
     if (targetInfo.isDir()) {
-        reason = QStringLiteral("c'est un dossier");
+        failure = QStringLiteral("c'est un dossier");
     } else if (targetInfo.exists() && !targetInfo.isWritable()) {
         // A rename would replace a file the user protected against writing.
-        reason = QStringLiteral("le fichier est en lecture seule");
+        failure = QStringLiteral("le fichier est en lecture seule");
     } else {
         QSaveFile file(target);
         // Unbuffered, so that a full disk shows in the write and not as a
@@ -114,9 +114,19 @@ bool write(const QString& path, const QByteArray& fileBytes, QString* errorText)
         if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(fileBytes) == fileBytes.size()
             && file.error() == QFileDevice::NoError && file.commit())
             return true;
-        reason = file.errorString();
+        failure = file.errorString();
         file.cancelWriting();
     }
+    if (reason)
+        *reason = failure;
+    return false;
+}
+
+bool write(const QString& path, const QByteArray& fileBytes, QString* errorText)
+{
+    QString reason;
+    if (replaceContents(path, fileBytes, &reason))
+        return true;
     if (errorText)
         *errorText = QStringLiteral("Impossible d'enregistrer le fichier \"%1\".\n%2").arg(QDir::toNativeSeparators(path), reason);
     return false;

@@ -38,4 +38,7 @@ bool read(const QString& path, LoadedDocument& document, QString* errorText);
 // failure the old file is untouched and `errorText` names the file and the
 // system's reason.
 bool write(const QString& path, const QByteArray& fileBytes, QString* errorText);
+// The same write; on failure `reason` gets the system's reason alone, for
+// callers that word their own message.
+bool replaceContents(const QString& path, const QByteArray& fileBytes, QString* reason);
 } // namespace DocumentFile

@@ -1,5 +1,7 @@
 #include "documents/SlotEditor.h"
 
+#include "output/StyledText.h"
+
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexercpp.h>
@@ -455,3 +457,126 @@ void SlotEditor::showScrollHint()
 }
 
 #include "moc_SlotEditor.cpp"
+
+// ---------------------------------------------------------------------------
+// The document as the export and print commands take it.
+
+namespace {
+
+// Reads one UTF-8 sequence starting at `cells[2 * index]` of SCI_GETSTYLEDTEXT's
+// output (character and style bytes interleaved). Returns the code point, or
+// U+FFFD for a byte that starts no valid sequence; `length` gets the bytes used.
+char32_t decodeUtf8Cell(const unsigned char* cells, long index, long size, int* length)
+{
+    const auto byteAt = [&](long i) { return cells[2 * i]; };
+    const unsigned char lead = byteAt(index);
+    *length = 1;
+    if (lead < 0x80)
+        return lead;
+    int extra = 0;
+    char32_t codePoint = 0;
+    char32_t minimum = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        extra = 1;
+        codePoint = lead & 0x1F;
+        minimum = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        extra = 2;
+        codePoint = lead & 0x0F;
+        minimum = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        extra = 3;
+        codePoint = lead & 0x07;
+        minimum = 0x10000;
+    } else {
+        return 0xFFFD;
+    }
+    if (index + extra >= size)
+        return 0xFFFD;
+    for (int k = 1; k <= extra; ++k) {
+        const unsigned char next = byteAt(index + k);
+        if ((next & 0xC0) != 0x80)
+            return 0xFFFD;
+        codePoint = (codePoint << 6) | (next & 0x3F);
+    }
+    if (codePoint < minimum || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+        return 0xFFFD;
+    *length = 1 + extra;
+    return codePoint;
+}
+
+} // namespace
+
+StyledText SlotEditor::styledText()
+{
+    const long size = SendScintilla(SCI_GETLENGTH);
+    // The highlighter styles lazily, as text is shown: make it style all.
+    SendScintilla(SCI_COLOURISE, 0UL, -1L);
+    QByteArray cells(2 * size + 2, Qt::Uninitialized);
+    SendScintilla(SCI_GETSTYLEDTEXT, 0L, size, cells.data());
+    const auto* cell = reinterpret_cast<const unsigned char*>(cells.constData());
+
+    StyledText result;
+    result.text.resize(size);
+    result.styles.resize(size);
+    QChar* text = result.text.data();
+    char* styles = result.styles.data();
+    std::array<bool, 256> used{};
+    qsizetype units = 0;
+    for (long index = 0; index < size;) {
+        int length = 1;
+        const char32_t codePoint = decodeUtf8Cell(cell, index, size, &length);
+        const unsigned char style = cell[2 * index + 1];
+        used[style] = true;
+        if (codePoint >= 0x10000) {
+            text[units] = QChar(QChar::highSurrogate(codePoint));
+            styles[units++] = char(style);
+            text[units] = QChar(QChar::lowSurrogate(codePoint));
+        } else {
+            text[units] = QChar(char16_t(codePoint));
+        }
+        styles[units++] = char(style);
+        index += length;
+    }
+    result.text.truncate(units);
+    result.styles.truncate(units);
+
+    QsciLexer* styler = lexer();
+    result.font = styler ? styler->defaultFont() : font();
+    result.foreground = styler ? styler->defaultColor() : color();
+    result.background = styler ? styler->defaultPaper() : paper();
+    for (int style = 0; style < 256; ++style) {
+        if (!used[style])
+            continue;
+        StyleFormat& format = result.formats[style];
+        if (!styler) {
+            format.foreground = result.foreground;
+            continue;
+        }
+        const QFont styleFont = styler->font(style);
+        format.foreground = styler->color(style);
+        format.bold = styleFont.bold();
+        format.italic = styleFont.italic();
+    }
+    return result;
+}
+
+bool SlotEditor::replaceWholeText(const QByteArray& utf8)
+{
+    if (isReadOnly())
+        return false;
+    m_loading = true;
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0);
+    SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_GOTOPOS, 0);
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, 0);
+    SendScintilla(SCI_SETXOFFSET, 0);
+    SendScintilla(SCI_MARKERDELETEALL, EditedLineMarker);
+    m_untrimmedEdits = 0;
+    m_loading = false;
+    updateGutterWidth();
+    return true;
+}

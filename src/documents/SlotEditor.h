@@ -13,6 +13,7 @@
 
 class QLabel;
 class QsciLexer;
+struct StyledText;
 
 class SlotEditor : public QsciScintilla {
     Q_OBJECT
@@ -107,4 +108,18 @@ private:
     // without edits looks no further.
     int m_untrimmedEdits = 0;
     Highlighter m_highlighter = Highlighter::Pascal;
+
+    // ---------------------------------------------------------------------
+    // The document as the export and print commands (src/output) take it.
+public:
+    // The whole text styled by the highlighter to its end, as characters
+    // with one style each, and the look of every style used as the lexer
+    // shows it, so that an export or a print matches the screen. Text that
+    // is not valid UTF-8 reads as U+FFFD, one per byte.
+    StyledText styledText();
+    // Replaces the whole text with `utf8` as one change of the document:
+    // caret at the start, view at the top, undo and redo emptied. It emits
+    // no userChanged: the caller runs the change handler. A read-only
+    // document is left as it is, and false returned.
+    bool replaceWholeText(const QByteArray& utf8);
 };

@@ -48,6 +48,8 @@ inline constexpr LanguageText LanguageDefaults[] = {
     {"erreur", "non_trouv", u" non trouvée", TextTarget::TextTable},
     {"erreur", "info", u"Information", TextTarget::TextTable},
     {"erreur", "enr_utf8", u"Ce document contient des caractères que son codage Windows-1252 ne peut pas représenter. L'enregistrer en UTF-8 ?", TextTarget::TextTable},
+    {"erreur", "imp_creer_fich", u"Impossible de créer le fichier \"%s\". %s", TextTarget::TextTable},
+    {"erreur", "imp_imprimer", u"Impossible d'imprimer le document.", TextTarget::TextTable},
     // [menus]
     {"menus", "MenFichier", u"&Fichier", TextTarget::MenuCaption},
     {"menus", "MenFicNouv", u"&Nouveau", TextTarget::MenuCaption},
@@ -134,6 +136,8 @@ inline constexpr LanguageText LanguageDefaults[] = {
     {"Dialog", "open", u"Ouvrir", TextTarget::TextTable},
     {"Dialog", "filedontexist", u"Impossible d'ouvrir ce fichier", TextTarget::TextTable},
     {"Dialog", "saveastit", u"Enregistrer sous", TextTarget::TextTable},
+    {"Dialog", "rempl_fich", u"Le fichier \"%s\" existe déjà. Voulez-vous le remplacer ?", TextTarget::TextTable},
+    {"Dialog", "impr_cours", u"Impression en cours...", TextTarget::TextTable},
     // [status]
     {"status", "modif", u"modifié", TextTarget::TextTable},
     // [optiondialog]
@@ -199,6 +203,6 @@ constexpr std::size_t countLanguageTexts(bool inTextTable)
 inline constexpr std::size_t TextTableSize = countLanguageTexts(true);
 inline constexpr std::size_t MainWindowTextCount = countLanguageTexts(false);
 
-static_assert(LanguageReadCount == 142, "141 keys, one of them read twice");
-static_assert(TextTableSize == 82);
+static_assert(LanguageReadCount == 146, "145 keys, one of them read twice");
+static_assert(TextTableSize == 86);
 static_assert(MainWindowTextCount == 60);

@@ -1,0 +1,140 @@
+// What the three export writers share: walking a QString by code point,
+// UTF-8 output, colours as text, and the line structure of a document.
+// Internal to src/output.
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QString>
+
+#include <algorithm>
+#include <cstring>
+
+namespace WriterSupport {
+
+inline constexpr char32_t ReplacementCharacter = 0xFFFD;
+
+// The code point at `index` and how many code units it takes; a lone
+// surrogate reads as U+FFFD so that no writer emits invalid output.
+inline char32_t codePointAt(const QChar* data, qsizetype index, qsizetype end, int* units)
+{
+    const char16_t unit = data[index].unicode();
+    *units = 1;
+    if (QChar::isHighSurrogate(unit)) {
+        if (index + 1 < end && QChar::isLowSurrogate(data[index + 1].unicode())) {
+            *units = 2;
+            return QChar::surrogateToUcs4(unit, data[index + 1].unicode());
+        }
+        return ReplacementCharacter;
+    }
+    if (QChar::isLowSurrogate(unit))
+        return ReplacementCharacter;
+    return unit;
+}
+
+// An output buffer written through a pointer: the writers emit millions of
+// small pieces, which QByteArray's appends would each check and grow.
+class ByteSink {
+public:
+    explicit ByteSink(qsizetype reserve)
+    {
+        m_data.resize(std::max<qsizetype>(reserve, 64));
+        m_at = m_data.data();
+        m_end = m_at + m_data.size();
+    }
+
+    ByteSink& put(char ch)
+    {
+        if (m_at == m_end)
+            grow(1);
+        *m_at++ = ch;
+        return *this;
+    }
+    ByteSink& put(const char* bytes, qsizetype length)
+    {
+        if (m_end - m_at < length)
+            grow(length);
+        std::memcpy(m_at, bytes, size_t(length));
+        m_at += length;
+        return *this;
+    }
+    template <std::size_t N> ByteSink& put(const char (&literal)[N]) { return put(literal, qsizetype(N - 1)); }
+    ByteSink& put(const QByteArray& bytes) { return put(bytes.constData(), bytes.size()); }
+
+    QByteArray take()
+    {
+        m_data.truncate(m_at - m_data.data());
+        QByteArray result = std::move(m_data);
+        m_data = QByteArray();
+        m_at = m_end = nullptr;
+        return result;
+    }
+
+private:
+    void grow(qsizetype needed)
+    {
+        const qsizetype used = m_at - m_data.data();
+        m_data.resize(std::max(m_data.size() * 2, used + needed));
+        m_at = m_data.data() + used;
+        m_end = m_data.data() + m_data.size();
+    }
+
+    QByteArray m_data;
+    char* m_at = nullptr;
+    char* m_end = nullptr;
+};
+
+inline void appendUtf8(ByteSink& out, char32_t codePoint)
+{
+    if (codePoint < 0x80) {
+        out.put(char(codePoint));
+    } else if (codePoint < 0x800) {
+        out.put(char(0xC0 | (codePoint >> 6)));
+        out.put(char(0x80 | (codePoint & 0x3F)));
+    } else if (codePoint < 0x10000) {
+        out.put(char(0xE0 | (codePoint >> 12)));
+        out.put(char(0x80 | ((codePoint >> 6) & 0x3F)));
+        out.put(char(0x80 | (codePoint & 0x3F)));
+    } else {
+        out.put(char(0xF0 | (codePoint >> 18)));
+        out.put(char(0x80 | ((codePoint >> 12) & 0x3F)));
+        out.put(char(0x80 | ((codePoint >> 6) & 0x3F)));
+        out.put(char(0x80 | (codePoint & 0x3F)));
+    }
+}
+
+inline void appendUtf8(QByteArray& out, char32_t codePoint)
+{
+    if (codePoint < 0x80) {
+        out.append(char(codePoint));
+    } else if (codePoint < 0x800) {
+        out.append(char(0xC0 | (codePoint >> 6)));
+        out.append(char(0x80 | (codePoint & 0x3F)));
+    } else if (codePoint < 0x10000) {
+        out.append(char(0xE0 | (codePoint >> 12)));
+        out.append(char(0x80 | ((codePoint >> 6) & 0x3F)));
+        out.append(char(0x80 | (codePoint & 0x3F)));
+    } else {
+        out.append(char(0xF0 | (codePoint >> 18)));
+        out.append(char(0x80 | ((codePoint >> 12) & 0x3F)));
+        out.append(char(0x80 | ((codePoint >> 6) & 0x3F)));
+        out.append(char(0x80 | (codePoint & 0x3F)));
+    }
+}
+
+// "#rrggbb"
+inline QByteArray htmlColour(const QColor& colour)
+{
+    return colour.name(QColor::HexRgb).toLatin1();
+}
+
+// A line break is CR LF, LF or a lone CR; `index` is at a CR or LF. Returns
+// how many code units it takes.
+inline int lineBreakLength(const QChar* data, qsizetype index, qsizetype end)
+{
+    if (data[index] == u'\r' && index + 1 < end && data[index + 1] == u'\n')
+        return 2;
+    return 1;
+}
+
+} // namespace WriterSupport
