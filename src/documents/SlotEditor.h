@@ -5,6 +5,8 @@
 // (search, export).
 #pragma once
 
+#include "documents/TextChange.h"
+
 #include <Qsci/qsciscintilla.h>
 
 #include <QByteArray>
@@ -80,4 +82,30 @@ private:
     bool m_trimming = false;
     QSet<int> m_editedLines;
     Highlighter m_highlighter = Highlighter::Pascal;
+
+    // ---------------------------------------------------------------------
+    // Search and replace: positions are byte offsets into utf8Text(), which
+    // the search engines walk as a snapshot.
+public:
+    // The main selection, start never after end; empty at the caret.
+    TextRange selectionRange() const;
+    qsizetype caretPosition() const;
+    // Selects from `anchor` to `caret` (the caret may come first) and
+    // scrolls the least to show the whole selection.
+    void selectFromTo(qsizetype anchor, qsizetype caret);
+    // Moves the caret to `position` with nothing selected and scrolls to it.
+    void setCaretPosition(qsizetype position);
+    // The 1-based line and character column of `position` (a tab counts as
+    // one character), and back; a column past the line's end gives its end.
+    void lineAndColumnAt(qsizetype position, int* line, int* column) const;
+    qsizetype positionAt(int line, int column) const;
+    // The top-left corner of the character at `position` on the screen
+    // (tabs expanded as shown), and the height of one text line in pixels.
+    QPoint screenPointAt(qsizetype position) const;
+    int textLineHeight() const;
+    // Makes `changes` (non-overlapping, positions in the current text, in
+    // any order) as one replacement of the span from the first to the last:
+    // one change for the editor and one undo step, however many there are.
+    // Nothing happens, and false is returned, when the editor is read-only.
+    bool applyChanges(const QList<TextChange>& changes);
 };
