@@ -6,6 +6,8 @@
 
 #include <string.h>
 
+#include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -13,6 +15,51 @@ namespace {
 char32_t fold(char32_t c)
 {
     return QChar::toCaseFolded(c);
+}
+
+// How rare a (folded) byte is in source text, higher for rarer: letters by
+// their frequency in English and code, blanks and common punctuation least.
+int rarity(unsigned char c)
+{
+    static constexpr std::string_view lettersByFrequency = "etaoinsrlhdcumpfgybwvkxjqz";
+    const std::size_t letter = lettersByFrequency.find(char(c));
+    if (letter != std::string_view::npos)
+        return 10 + int(letter);
+    if (c == ' ' || c == '\t')
+        return 0;
+    if (std::string_view(";,.():=").find(char(c)) != std::string_view::npos)
+        return 5;
+    if (c == '_')
+        return 15;
+    if (c >= '0' && c <= '9')
+        return 25;
+    return 30;
+}
+
+// The first position of [from, to) whose byte ORed with `orMask` equals
+// `target`, or -1; eight bytes at a time.
+qsizetype findMaskedByte(const unsigned char* text, qsizetype from, qsizetype to, unsigned char target,
+                         unsigned char orMask)
+{
+    constexpr quint64 Ones = 0x0101010101010101ULL;
+    constexpr quint64 Highs = 0x8080808080808080ULL;
+    const quint64 pattern = Ones * target;
+    const quint64 mask = Ones * orMask;
+    qsizetype pos = from;
+    for (; pos + 8 <= to; pos += 8) {
+        quint64 word;
+        std::memcpy(&word, text + pos, sizeof word);
+        const quint64 x = (word | mask) ^ pattern;
+        // The lowest flagged byte is a real zero byte of x.
+        const quint64 zero = (x - Ones) & ~x & Highs;
+        if (zero)
+            return pos + qCountTrailingZeroBits(zero) / 8;
+    }
+    for (; pos < to; ++pos) {
+        if ((text[pos] | orMask) == target)
+            return pos;
+    }
+    return -1;
 }
 
 } // namespace
@@ -44,11 +91,14 @@ PlainSearch::PlainSearch(const SearchRequest& request, QByteArray text)
     if (ascii) {
         for (char32_t c : m_folded)
             m_needle.append(static_cast<char>(c));
-        // Horspool's shift table over folded bytes.
-        const qsizetype n = m_needle.size();
-        m_skip.fill(n);
-        for (qsizetype j = 0; j + 1 < n; ++j)
-            m_skip[static_cast<unsigned char>(m_needle[j])] = n - 1 - j;
+        for (qsizetype j = 0; j < m_needle.size(); ++j) {
+            const auto c = static_cast<unsigned char>(m_needle[j]);
+            if (j == 0 || rarity(c) > rarity(m_anchor)) {
+                m_anchorOffset = j;
+                m_anchor = c;
+            }
+        }
+        m_anchorFold = m_anchor >= 'a' && m_anchor <= 'z' ? 0x20 : 0;
     }
 }
 
@@ -73,17 +123,18 @@ qsizetype PlainSearch::findBytes(qsizetype from, qsizetype to) const
         return found ? static_cast<const unsigned char*>(found) - text : -1;
     }
     const auto* needle = reinterpret_cast<const unsigned char*>(m_needle.constData());
-    const unsigned char last = needle[n - 1];
-    for (qsizetype i = from; i <= to - n;) {
-        const unsigned char c = m_fold[text[i + n - 1]];
-        if (c == last) {
-            qsizetype j = 0;
-            while (j < n - 1 && m_fold[text[i + j]] == needle[j])
-                ++j;
-            if (j == n - 1)
-                return i;
-        }
-        i += m_skip[c];
+    const qsizetype anchorTo = to - n + m_anchorOffset + 1;
+    for (qsizetype pos = from + m_anchorOffset; pos < anchorTo;) {
+        const qsizetype anchor = findMaskedByte(text, pos, anchorTo, m_anchor, m_anchorFold);
+        if (anchor < 0)
+            return -1;
+        const qsizetype start = anchor - m_anchorOffset;
+        qsizetype j = 0;
+        while (j < n && m_fold[text[start + j]] == needle[j])
+            ++j;
+        if (j == n)
+            return start;
+        pos = anchor + 1;
     }
     return -1;
 }

@@ -35,5 +35,10 @@ private:
     QByteArray m_needle;
     std::u32string m_folded; // the folded pattern, without match case
     std::array<unsigned char, 256> m_fold{};
-    std::array<qsizetype, 256> m_skip{};
+    // Folded ASCII search looks for one byte of the needle first, the one
+    // least likely in source text: its offset, value and the bits ORed into
+    // the text's bytes to fold them (0x20 for a letter).
+    qsizetype m_anchorOffset = 0;
+    unsigned char m_anchor = 0;
+    unsigned char m_anchorFold = 0;
 };

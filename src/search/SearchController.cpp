@@ -141,6 +141,7 @@ void SearchController::OpenSearchDialog(bool replace)
 bool SearchController::RunSearch(bool replace, bool reverse)
 {
     setStatusText(QString());
+    m_lastRunCount = 0;
     SlotEditor* editor = activeEditor();
     if (!editor)
         return false;
@@ -199,6 +200,7 @@ bool SearchController::RunSearch(bool replace, bool reverse)
         }
     }
 
+    m_lastRunCount = reached;
     if (reached == 0)
         reportNotFound(*editor, reverse);
     m_confirmReplaceDialog.reset();
@@ -252,6 +254,8 @@ int SearchController::replaceInEditor(SlotEditor& editor, SearchEngine& engine, 
         return start;
     };
 
+    // The change made for the occurrence answered "replace all", if any.
+    qsizetype replaceAllChange = -1;
     editor.beginUndoAction();
     const ReplaceOutcome outcome = runReplace(
         engine, range, direction, [&](const Occurrence& occurrence, const QList<TextChange>& decided) {
@@ -262,21 +266,30 @@ int SearchController::replaceInEditor(SlotEditor& editor, SearchEngine& engine, 
             int line = 0;
             int column = 0;
             editor.lineAndColumnAt(start, &line, &column);
-            return SynEdit0ReplaceText(state.SearchText, state.ReplaceText, line, column);
+            const TSynReplaceAction answer = SynEdit0ReplaceText(state.SearchText, state.ReplaceText, line, column);
+            if (answer == raReplaceAll)
+                replaceAllChange = decided.size();
+            return answer;
         });
     makeDecided(outcome.changes);
 
-    // The caret ends after the last replacement (backward: before it); an
-    // occurrence left as it was stays selected.
-    if (outcome.last && outcome.lastReplaced) {
-        const TextChange& last = outcome.changes.last();
+    // The caret ends after the last replacement the user saw (backward:
+    // before it): after "replace all" the view stays where the question was
+    // rather than jumping to the last change. An occurrence left as it was
+    // stays selected.
+    auto placeCaretAt = [&](qsizetype index) {
+        const TextChange& change = made[index];
         QList<TextChange> others = made;
-        others.removeLast();
-        const qsizetype start = last.range.start + shiftBefore(others, last.range.start);
-        editor.setCaretPosition(reverse ? start : start + last.text.size());
-    } else if (outcome.last) {
+        others.removeAt(index);
+        const qsizetype start = change.range.start + shiftBefore(others, change.range.start);
+        editor.setCaretPosition(reverse ? start : start + change.text.size());
+    };
+    if (replaceAllChange >= 0 && replaceAllChange < made.size())
+        placeCaretAt(replaceAllChange);
+    else if (outcome.last && outcome.lastReplaced)
+        placeCaretAt(made.size() - 1);
+    else if (outcome.last)
         select(outcome.last->range);
-    }
     editor.endUndoAction();
     return outcome.reached;
 }

@@ -43,6 +43,9 @@ public:
     bool continueFromCaret() const { return ContinueFromCaret; }
     // Whether search next and search previous are enabled (actSearchUpdate).
     bool searchNextEnabled() const { return m_searchNextEnabled; }
+    // How many occurrences the last RunSearch reached (0 when it found none
+    // or an error ended it before the search).
+    int lastRunCount() const { return m_lastRunCount; }
 
     // Shows the search dialog, or the replace dialog, filled from
     // SearchState, and on OK takes its settings and runs the search.
@@ -83,6 +86,7 @@ private:
     SearchState m_searchState;
     bool ContinueFromCaret = false;
     bool m_searchNextEnabled = false;
+    int m_lastRunCount = 0;
     // ConfirmReplaceDialog: the question of the replace run under way, from
     // its first question to the end of the run.
     std::unique_ptr<TConfirmReplaceDialog> m_confirmReplaceDialog;

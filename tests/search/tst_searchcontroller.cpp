@@ -368,9 +368,12 @@ private slots:
             << QByteArray("a1 a2 a3 a4") << "a" << "bb" << false
             << QStringList{"btnReplace", "btnReplace", "btnCancel"} << QByteArray("bb1 bb2 a3 a4")
             << QStringList{"a", "a", "a"} << 9;
-        QTest::newRow("after replace all nothing more is asked")
+        QTest::newRow("after replace all nothing more is asked; the caret stays at the answered occurrence")
             << QByteArray("a1 a2 a3 a4") << "a" << "b" << false << QStringList{"btnSkip", "btnReplaceAll"}
-            << QByteArray("a1 b2 b3 b4") << QStringList{"a", "a"} << 10;
+            << QByteArray("a1 b2 b3 b4") << QStringList{"a", "a"} << 4;
+        QTest::newRow("backward replace all: the caret before the answered occurrence")
+            << QByteArray("a1 a2 a3 a4") << "a" << "bb" << true << QStringList{"btnSkip", "btnReplaceAll"}
+            << QByteArray("bb1 bb2 bb3 a4") << QStringList{"a", "a"} << 8;
         QTest::newRow("skipping them all changes nothing and reports nothing")
             << QByteArray("a1 a2") << "a" << "b" << false << QStringList{"btnSkip", "btnSkip"} << QByteArray("a1 a2")
             << QStringList{"a", "a"} << 4;

@@ -120,6 +120,14 @@ private slots:
         plain("an occurrence holding a folded accent", "xÀbc", "àB", false, false, false, 0, End, 1, 4);
         plain("the Kelvin sign folds to k", "ok \u212A", "K", false, false, false, 2, End, 3, 6);
         plain("backward over lines with accents", "àb\nàb\nx", "ÀB", false, false, true, 0, End, 4, 7);
+        plain("folded: a one-letter pattern", "xAx", "a", false, false, false, 0, End, 1, 2);
+        plain("folded: near misses before the occurrence", "resultdex resultDEF", "RESULTDEF", false, false, false,
+              0, End, 10, 19);
+        plain("folded: an occurrence in the last bytes", "abcdefghijklmnopQRSTUVWXYZ", "xyz", false, false, false, 0,
+              End, 23, 26);
+        plain("folded: an occurrence cut by the range's end", "abcdefghijklmnopQRSTUVWXYZ", "xyz", false, false,
+              false, 0, 25, None, None);
+        plain("folded: a punctuation byte leads the search", "a_b A_B", "A_B", false, false, true, 0, End, 4, 7);
 
         // Lines.
         plain("tabs are ordinary characters", "a\tbegin\tb", "\tbegin\t", false, false, false, 0, End, 1, 8);
