@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStylePainter>
 
 namespace {
 
@@ -40,6 +41,44 @@ constexpr DesignPlace SearchPlaces[] = {
 QCheckBox* checkBox(const char* name, const QString& designText, QWidget* parent)
 {
     auto* box = new QCheckBox(designText, parent);
+    box->setObjectName(QLatin1String(name));
+    return box;
+}
+
+// A group box whose frame runs through the middle of its title, as the
+// design has it, so that the controls placed within it from the design's top
+// clear the frame (the style's own box puts the frame below the title).
+class DesignGroupBox : public QGroupBox {
+public:
+    DesignGroupBox(const QString& title, QWidget* parent)
+        : QGroupBox(title, parent)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        const QFontMetrics metrics = fontMetrics();
+        // The style's own group frame keeps clear of the title: drawn here.
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(palette().color(QPalette::Window).darker(135));
+        const QRectF frame = QRectF(rect()).adjusted(0.5, metrics.height() / 2 + 0.5, -0.5, -0.5);
+        painter.drawRoundedRect(frame, 2, 2);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        const QString caption = title();
+        if (caption.isEmpty())
+            return;
+        const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic;
+        const QRect text = metrics.boundingRect(QRect(8, 0, width() - 16, metrics.height()), flags, caption);
+        painter.fillRect(text.adjusted(-2, 0, 2, 0), palette().window());
+        style()->drawItemText(&painter, text, flags, palette(), isEnabled(), caption, QPalette::WindowText);
+    }
+};
+
+QGroupBox* designGroupBox(const char* name, const QString& designTitle, QWidget* parent)
+{
+    auto* box = new DesignGroupBox(designTitle, parent);
     box->setObjectName(QLatin1String(name));
     return box;
 }
@@ -136,8 +175,7 @@ void TTextSearchDialog::buildControls()
     m_cbSearchText = SearchHistory::makeBox("cbSearchText", this);
     m_label1 = fieldLabel("Label1", QStringLiteral("&Rechercher:"), m_cbSearchText, this);
 
-    m_gbSearchOptions = new QGroupBox(QStringLiteral("Options"), this);
-    m_gbSearchOptions->setObjectName(QStringLiteral("gbSearchOptions"));
+    m_gbSearchOptions = designGroupBox("gbSearchOptions", QStringLiteral("Options"), this);
     m_cbSearchCaseSensitive
         = checkBox("cbSearchCaseSensitive", QStringLiteral("&Différencier MAJ/min"), m_gbSearchOptions);
     m_cbSearchWholeWords = checkBox("cbSearchWholeWords", QStringLiteral("Mots &entiers"), m_gbSearchOptions);
@@ -147,8 +185,7 @@ void TTextSearchDialog::buildControls()
         = checkBox("cbSearchSelectedOnly", QStringLiteral("&Texte sélectionné"), m_gbSearchOptions);
     m_cbSearchFromCursor = checkBox("cbSearchFromCursor", QStringLiteral("Depuis le &curseur"), m_gbSearchOptions);
 
-    m_rgSearchDirection = new QGroupBox(QStringLiteral("Direction"), this);
-    m_rgSearchDirection->setObjectName(QStringLiteral("rgSearchDirection"));
+    m_rgSearchDirection = designGroupBox("rgSearchDirection", QStringLiteral("Direction"), this);
     m_forward = new QRadioButton(QStringLiteral("A&vant"), m_rgSearchDirection);
     m_forward->setObjectName(QStringLiteral("rgSearchDirectionForward"));
     m_backward = new QRadioButton(QStringLiteral("A&rrière"), m_rgSearchDirection);

@@ -460,6 +460,21 @@ private slots:
         QVERIFY(!f.editor->isUndoAvailable());
     }
 
+    void aReadOnlyDocumentIsNotReplacedIn()
+    {
+        Fixture f(Numbers);
+        f.editor->setReadOnly(true);
+        f.prompts.queueDialog(confirmDialog(QStringLiteral("one"), {}, QStringLiteral("three")));
+        f.controller->actSearchReplaceExecute();
+        const QList<ScriptedPrompts::Asked> asked = f.prompts.takeAsked();
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked[1].kind, Kind::Error);
+        QCOMPARE(f.text(), Numbers);
+        // Searching it is fine.
+        f.controller->actSearchNextExecute();
+        QCOMPARE(f.editor->selectedText(), QStringLiteral("one"));
+    }
+
     void nextAndPreviousNeverReplace()
     {
         Fixture f("a a a");
