@@ -48,17 +48,19 @@ std::optional<Occurrence> SearchEngine::findBackward(qsizetype from, qsizetype t
         qsizetype pos = blockStart;
         while (std::optional<Occurrence> found = findForward(pos, limit)) {
             best = found;
-            pos = found->range.isEmpty() ? Utf8Text::nextCharStart(data, size, found->range.start)
-                                         : found->range.end;
-            if (pos > limit)
+            const qsizetype next = found->range.isEmpty() ? Utf8Text::nextCharStart(data, size, found->range.start)
+                                                          : found->range.end;
+            // An empty occurrence at the text's end leaves nowhere to go.
+            if (next <= found->range.start || next > limit)
                 break;
+            pos = next;
         }
         if (best) {
             // Overlapping occurrences may start after the last one found
             // stepwise but before its end: the last of those wins.
             while (true) {
                 const qsizetype next = Utf8Text::nextCharStart(data, size, best->range.start);
-                if (next > limit)
+                if (next <= best->range.start || next > limit)
                     break;
                 std::optional<Occurrence> later = findForward(next, limit);
                 if (!later)

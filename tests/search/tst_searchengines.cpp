@@ -159,6 +159,9 @@ private slots:
         regex("regex: a character outside the BMP", "\xF0\x9F\x98\x80x", ".x", false, false, 0, End, 0, 5);
         regex("regex: lookbehind sees the text before the caret", "ab ab", "(?<=b )a", false, false, 1, End, 3, 4);
         regex("regex: an empty pattern finds nothing", "abc", "", false, false, 0, End, None, None);
+        regex("regex: an empty match in an empty text, backward", "", "^", false, true, 0, End, 0, 0);
+        regex("regex: backward, an empty match at the text's end", "ab", "$", false, true, 0, End, 2, 2);
+        regex("regex: no line after a final line break", "ab\n", "^", false, true, 0, End, 0, 0);
         regex("regex: never inside CR LF", "a\r\nb", "(?<=\\r)", false, false, 0, End, None, None);
     }
 
