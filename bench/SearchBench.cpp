@@ -221,7 +221,8 @@ int runFindBench(const QStringList& arguments, int runs)
                 if (!at)
                     break;
                 end = static_cast<const char*>(at) - data;
-                if (end + word.size() <= size && std::memcmp(data + end, word.constData(), std::size_t(word.size())) == 0) {
+                if (end + word.size() <= size
+                    && std::memcmp(data + end, word.constData(), std::size_t(word.size())) == 0) {
                     baselineFound = end;
                     break;
                 }
@@ -414,8 +415,8 @@ int runReplaceStepBench(const QStringList& arguments, int runs)
             const long length = bare.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
             auto search = [&](long from) {
                 bare.SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(from), length);
-                return bare.SendScintilla(QsciScintillaBase::SCI_SEARCHINTARGET, static_cast<unsigned long>(word.size()),
-                                          word.constData());
+                return bare.SendScintilla(QsciScintillaBase::SCI_SEARCHINTARGET,
+                                          static_cast<unsigned long>(word.size()), word.constData());
             };
             long at = search(long(length * place));
             for (int step = 0; step < StepsPerPlace && at >= 0; ++step) {

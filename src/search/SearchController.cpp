@@ -146,6 +146,12 @@ bool SearchController::RunSearch(bool replace, bool reverse)
     if (!editor)
         return false;
     const SearchState& state = m_searchState;
+    if (replace && editor->isReadOnly()) {
+        // The editor would refuse every change: say so rather than ask
+        // questions whose answers do nothing.
+        m_prompts.error(QStringLiteral("Ce document est en lecture seule : rien n'y peut être remplacé."));
+        return false;
+    }
 
     SearchRequest request;
     request.pattern = state.SearchText;
@@ -177,12 +183,6 @@ bool SearchController::RunSearch(bool replace, bool reverse)
     }
 
     int reached = 0;
-    if (replace && editor->isReadOnly()) {
-        // The editor would refuse every change: say so rather than ask
-        // questions whose answers do nothing.
-        m_prompts.error(QStringLiteral("Ce document est en lecture seule : rien n'y peut être remplacé."));
-        return false;
-    }
     if (replace) {
         reached = replaceInEditor(*editor, *engine, range, direction);
     } else {

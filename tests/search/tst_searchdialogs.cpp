@@ -571,10 +571,12 @@ private slots:
         QTest::addColumn<QList<QKeyCombination>>("keys");
         QTest::addColumn<int>("answer");
 
-        QTest::newRow("Enter replaces") << QList<QKeyCombination>{Qt::Key_Return} << int(TConfirmReplaceDialog::AnswerReplace);
+        QTest::newRow("Enter replaces") << QList<QKeyCombination>{Qt::Key_Return}
+                                        << int(TConfirmReplaceDialog::AnswerReplace);
         QTest::newRow("keypad Enter replaces") << QList<QKeyCombination>{Qt::Key_Enter}
                                                << int(TConfirmReplaceDialog::AnswerReplace);
-        QTest::newRow("Escape cancels") << QList<QKeyCombination>{Qt::Key_Escape} << int(TConfirmReplaceDialog::AnswerCancel);
+        QTest::newRow("Escape cancels") << QList<QKeyCombination>{Qt::Key_Escape}
+                                        << int(TConfirmReplaceDialog::AnswerCancel);
         QTest::newRow("Tab then Enter skips") << QList<QKeyCombination>{Qt::Key_Tab, Qt::Key_Return}
                                               << int(TConfirmReplaceDialog::AnswerSkip);
         QTest::newRow("three Tabs then space replaces all")

@@ -354,7 +354,8 @@ private slots:
 
         const QByteArray text = "a a a a";
         std::unique_ptr<SearchEngine> engine
-            = SearchEngine::create(request(QStringLiteral("a"), false, false, false, QStringLiteral("b")), text, nullptr);
+            = SearchEngine::create(request(QStringLiteral("a"), false, false, false, QStringLiteral("b")), text,
+                                   nullptr);
         QList<qsizetype> askedAt;
         QList<qsizetype> decidedBefore;
         const ReplaceOutcome outcome = runReplace(
