@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -60,7 +61,8 @@ SlotEditor::SlotEditor(QWidget* parent)
     connect(this, &QsciScintilla::SCN_MODIFIED, this,
             [this](int position, int modificationType, const char*, int length, int linesAdded, int, int, int, int,
                    int) {
-                if (m_loading || m_trimming || !(modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
+                if (m_loading || m_trimming || m_replacing
+                    || !(modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
                     return;
                 if (modificationType & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO))
                     return;
@@ -456,7 +458,6 @@ void SlotEditor::showScrollHint()
     m_scrollHint->show();
 }
 
-#include "moc_SlotEditor.cpp"
 
 // ---------------------------------------------------------------------------
 // The document as the export and print commands take it.
@@ -580,3 +581,110 @@ bool SlotEditor::replaceWholeText(const QByteArray& utf8)
     updateGutterWidth();
     return true;
 }
+
+// ---------------------------------------------------------------------------
+// Search and replace
+
+TextRange SlotEditor::selectionRange() const
+{
+    auto* self = const_cast<SlotEditor*>(this);
+    return TextRange{self->SendScintilla(SCI_GETSELECTIONSTART), self->SendScintilla(SCI_GETSELECTIONEND)};
+}
+
+qsizetype SlotEditor::caretPosition() const
+{
+    return const_cast<SlotEditor*>(this)->SendScintilla(SCI_GETCURRENTPOS);
+}
+
+void SlotEditor::selectFromTo(qsizetype anchor, qsizetype caret)
+{
+    const long length = SendScintilla(SCI_GETLENGTH);
+    const auto anchorAt = static_cast<unsigned long>(std::clamp<long>(long(anchor), 0, length));
+    const long caretAt = std::clamp<long>(long(caret), 0, length);
+    SendScintilla(SCI_SETSEL, anchorAt, caretAt);
+    SendScintilla(SCI_SCROLLRANGE, anchorAt, caretAt);
+}
+
+void SlotEditor::setCaretPosition(qsizetype position)
+{
+    const long length = SendScintilla(SCI_GETLENGTH);
+    SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(std::clamp<long>(long(position), 0, length)));
+}
+
+void SlotEditor::lineAndColumnAt(qsizetype position, int* line, int* column) const
+{
+    auto* self = const_cast<SlotEditor*>(this);
+    const long lineIndex = self->SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
+    const long lineStart = self->SendScintilla(SCI_POSITIONFROMLINE, lineIndex);
+    if (line)
+        *line = int(lineIndex) + 1;
+    if (column)
+        *column = int(self->SendScintilla(SCI_COUNTCHARACTERS, lineStart, long(position))) + 1;
+}
+
+qsizetype SlotEditor::positionAt(int line, int column) const
+{
+    auto* self = const_cast<SlotEditor*>(this);
+    const long lineCount = self->SendScintilla(SCI_GETLINECOUNT);
+    const long lineIndex = std::clamp<long>(line - 1, 0, std::max<long>(0, lineCount - 1));
+    const long lineStart = self->SendScintilla(SCI_POSITIONFROMLINE, lineIndex);
+    const long lineEnd = self->SendScintilla(SCI_GETLINEENDPOSITION, lineIndex);
+    if (column <= 1)
+        return lineStart;
+    // POSITIONRELATIVE gives 0 when the count runs past the text's end.
+    const long position = self->SendScintilla(SCI_POSITIONRELATIVE, lineStart, long(column - 1));
+    return position <= lineStart || position > lineEnd ? lineEnd : position;
+}
+
+QPoint SlotEditor::screenPointAt(qsizetype position) const
+{
+    auto* self = const_cast<SlotEditor*>(this);
+    const int x = int(self->SendScintilla(SCI_POINTXFROMPOSITION, 0UL, long(position)));
+    const int y = int(self->SendScintilla(SCI_POINTYFROMPOSITION, 0UL, long(position)));
+    return viewport()->mapToGlobal(QPoint(x, y));
+}
+
+int SlotEditor::textLineHeight() const
+{
+    return int(const_cast<SlotEditor*>(this)->SendScintilla(SCI_TEXTHEIGHT, 0));
+}
+
+bool SlotEditor::applyChanges(const QList<TextChange>& changes)
+{
+    if (isReadOnly())
+        return false;
+    if (changes.isEmpty())
+        return true;
+    QList<TextChange> sorted = changes;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const TextChange& a, const TextChange& b) { return a.range.start < b.range.start; });
+    const qsizetype spanStart = sorted.first().range.start;
+    const qsizetype spanEnd = sorted.last().range.end;
+
+    // One replacement of the whole span: the editor does its line and undo
+    // book-keeping once, rather than once per change.
+    const char* current = reinterpret_cast<const char*>(
+        SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(spanStart), long(spanEnd - spanStart)));
+    qsizetype size = spanEnd - spanStart;
+    for (const TextChange& change : sorted)
+        size += change.text.size() - change.range.length();
+    QByteArray span;
+    span.reserve(size);
+    qsizetype copied = spanStart;
+    for (const TextChange& change : sorted) {
+        span.append(current + (copied - spanStart), change.range.start - copied);
+        span.append(change.text);
+        copied = change.range.end;
+    }
+
+    // Replacements are a change of the user's but not typing: the lines they
+    // touch keep their trailing blanks.
+    const QScopedValueRollback notTyping(m_replacing, true);
+    SendScintilla(SCI_BEGINUNDOACTION);
+    SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(spanStart), long(spanEnd));
+    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(span.size()), span.constData());
+    SendScintilla(SCI_ENDUNDOACTION);
+    return true;
+}
+
+#include "moc_SlotEditor.cpp"

@@ -5,6 +5,8 @@
 // (search, export).
 #pragma once
 
+#include "documents/TextChange.h"
+
 #include <Qsci/qsciscintilla.h>
 
 #include <QByteArray>
@@ -101,7 +103,8 @@ private:
     bool m_documentModified = false;
     bool m_loading = false;
     int m_gutterDigits = 0;
-    bool m_trimming = false;
+    bool m_trimming = false;  // trimming blanks: no change of the user's
+    bool m_replacing = false; // a replacement: a change, but its lines are not marked as typed
     // Lines edited by the user and not trimmed yet carry an invisible marker,
     // which Scintilla moves with its line through every insert, delete, undo
     // and redo; this counts the markers placed, so that a caret move in a text
@@ -122,4 +125,30 @@ public:
     // no userChanged: the caller runs the change handler. A read-only
     // document is left as it is, and false returned.
     bool replaceWholeText(const QByteArray& utf8);
+
+    // ---------------------------------------------------------------------
+    // Search and replace: positions are byte offsets into utf8Text(), which
+    // the search engines walk as a snapshot.
+public:
+    // The main selection, start never after end; empty at the caret.
+    TextRange selectionRange() const;
+    qsizetype caretPosition() const;
+    // Selects from `anchor` to `caret` (the caret may come first) and
+    // scrolls the least to show the whole selection.
+    void selectFromTo(qsizetype anchor, qsizetype caret);
+    // Moves the caret to `position` with nothing selected and scrolls to it.
+    void setCaretPosition(qsizetype position);
+    // The 1-based line and character column of `position` (a tab counts as
+    // one character), and back; a column past the line's end gives its end.
+    void lineAndColumnAt(qsizetype position, int* line, int* column) const;
+    qsizetype positionAt(int line, int column) const;
+    // The top-left corner of the character at `position` on the screen
+    // (tabs expanded as shown), and the height of one text line in pixels.
+    QPoint screenPointAt(qsizetype position) const;
+    int textLineHeight() const;
+    // Makes `changes` (non-overlapping, positions in the current text, in
+    // any order) as one replacement of the span from the first to the last:
+    // one change for the editor and one undo step, however many there are.
+    // Nothing happens, and false is returned, when the editor is read-only.
+    bool applyChanges(const QList<TextChange>& changes);
 };

@@ -1,0 +1,87 @@
+// The question asked about one occurrence during a replace run: replace,
+// skip, cancel or replace all, placed beside the occurrence by PlacePrompt.
+// The search controller creates it at the first question of a run, uses it
+// for every question of that run and destroys it when the run ends; its
+// prompt pattern ("Dialog"/"AskRepText") is taken when it is created.
+#pragma once
+
+#include <QDialog>
+#include <QRect>
+
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class TextTable;
+
+// A rectangle in screen coordinates whose right and bottom lie just past its
+// last pixel, as the placement rule counts.
+struct ScreenArea {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    static ScreenArea fromRect(const QRect& rect)
+    {
+        return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
+    }
+};
+
+class TConfirmReplaceDialog : public QDialog {
+    Q_OBJECT
+public:
+    // The dialog's result codes.
+    enum Answer {
+        AnswerCancel = QDialog::Rejected, // "A&nnuler", Escape, the close box
+        AnswerReplace = QDialog::Accepted, // "&OK", Enter
+        AnswerSkip = 2,                   // "&Non"
+        AnswerReplaceAll = 3,             // "Oui pour &tous"
+    };
+
+    // FormCreate. `texts` belongs to the main window and outlives the dialog.
+    explicit TConfirmReplaceDialog(const TextTable& texts, QWidget* parent = nullptr);
+
+    const QString& promptPattern() const { return m_promptPattern; }
+
+    // Puts the question about `searchText` into the label and moves the
+    // dialog beside the occurrence (see promptPosition). False, with
+    // `errorText` set and nothing changed, when the prompt pattern does not
+    // hold exactly one "%s".
+    bool PlacePrompt(const ScreenArea& area, int x, int lineTop, int lineBottom, const QString& searchText,
+                     QString* errorText);
+
+    // The prompt pattern with its one "%s" replaced by `text` ("%%" stands
+    // for "%"); nothing, with `errorText` set, for a pattern with no "%s",
+    // more than one, or another conversion. The pattern is never handed to a
+    // formatting function.
+    static std::optional<QString> formatPrompt(const QString& pattern, const QString& text, QString* errorText);
+
+    // Where a dialog of outer size `outer` goes: centred over an area no
+    // wider than itself, else at `x` kept within the area's right edge;
+    // 4 pixels above the line when its bottom lies below two thirds of the
+    // area's height, else 4 pixels below it.
+    static QPoint promptPosition(const ScreenArea& area, QSize outer, int x, int lineTop, int lineBottom);
+    // number * numerator / denominator rounded to the nearest integer, halves
+    // away from zero, as the Win32 function of that name does.
+    static int MulDiv(int number, int numerator, int denominator);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormShow();
+    void fitLayout();
+    // The question fitted to the label: the search text is shortened in
+    // its middle when the whole question would not fit.
+    QString fittedPrompt(const QString& searchText) const;
+
+    const TextTable& m_texts;
+    QString m_promptPattern;
+    QLabel* m_lblConfirmation = nullptr;
+    QLabel* m_image1 = nullptr;
+    QPushButton* m_btnReplace = nullptr;
+    QPushButton* m_btnSkip = nullptr;
+    QPushButton* m_btnCancel = nullptr;
+    QPushButton* m_btnReplaceAll = nullptr;
+};

@@ -1,0 +1,335 @@
+#include "search/SearchController.h"
+
+#include "documents/SlotEditor.h"
+#include "i18n/TextTable.h"
+#include "platform/Prompts.h"
+#include "search/ConfirmReplaceDialog.h"
+#include "search/TextReplaceDialog.h"
+#include "search/Utf8Text.h"
+
+namespace {
+
+// How far the changes already made move a position of the snapshot that no
+// change covers: each change that ends at or before it (an insertion right
+// there included) moves it by the change in length.
+qsizetype shiftBefore(const QList<TextChange>& made, qsizetype position)
+{
+    qsizetype shift = 0;
+    for (const TextChange& change : made) {
+        if (change.range.end <= position)
+            shift += change.text.size() - change.range.length();
+    }
+    return shift;
+}
+
+} // namespace
+
+SearchController::SearchController(Prompts& prompts, const TextTable& texts, Hooks hooks, QObject* parent)
+    : QObject(parent)
+    , m_prompts(prompts)
+    , m_texts(texts)
+    , m_hooks(std::move(hooks))
+{
+}
+
+SearchController::~SearchController() = default;
+
+SlotEditor* SearchController::activeEditor() const
+{
+    return m_hooks.activeEditor ? m_hooks.activeEditor() : nullptr;
+}
+
+void SearchController::setStatusText(const QString& text)
+{
+    if (m_hooks.setStatusText)
+        m_hooks.setStatusText(text);
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+void SearchController::actSearchExecute()
+{
+    OpenSearchDialog(false);
+}
+
+void SearchController::actSearchReplaceExecute()
+{
+    OpenSearchDialog(true);
+}
+
+void SearchController::actSearchNextExecute()
+{
+    if (!m_searchState.SearchText.isEmpty())
+        RunSearch(false, false);
+}
+
+void SearchController::actSearchPrevExecute()
+{
+    if (!m_searchState.SearchText.isEmpty())
+        RunSearch(false, true);
+}
+
+void SearchController::actSearchUpdate()
+{
+    const bool enabled = !m_searchState.SearchText.isEmpty();
+    if (enabled == m_searchNextEnabled)
+        return;
+    m_searchNextEnabled = enabled;
+    emit searchNextEnabledChanged(enabled);
+}
+
+// ---------------------------------------------------------------------------
+// Dialog
+
+void SearchController::OpenSearchDialog(bool replace)
+{
+    setStatusText(QString());
+    QWidget* owner = m_hooks.dialogParent ? m_hooks.dialogParent() : nullptr;
+    // Created for this opening and destroyed when it ends, whatever happens.
+    std::unique_ptr<TTextSearchDialog> dialog;
+    TTextReplaceDialog* replaceDialog = nullptr;
+    if (replace) {
+        auto made = std::make_unique<TTextReplaceDialog>(m_texts, owner);
+        replaceDialog = made.get();
+        dialog = std::move(made);
+        dialog->setWindowTitle(m_texts.value("Dialog", "remptit"));
+    } else {
+        dialog = std::make_unique<TTextSearchDialog>(m_texts, owner);
+        dialog->setWindowTitle(m_texts.value("Dialog", "rechertit"));
+    }
+
+    SearchState& state = m_searchState;
+    dialog->setBackwards(state.Backwards);
+    dialog->setCaseSensitive(state.CaseSensitive);
+    dialog->setFromCursor(state.FromCursor);
+    dialog->setSelectedOnly(state.SelectedOnly);
+    SlotEditor* editor = activeEditor();
+    dialog->setSearchText(editor ? editor->selectedText() : QString());
+    dialog->setSearchHistory(state.SearchHistory);
+    if (replaceDialog) {
+        replaceDialog->setReplaceText(state.ReplaceText);
+        replaceDialog->setReplaceHistory(state.ReplaceHistory);
+    }
+    dialog->setWholeWords(state.WholeWords);
+
+    if (m_prompts.runDialog(*dialog) != QDialog::Accepted)
+        return;
+
+    state.Backwards = dialog->Backwards();
+    state.CaseSensitive = dialog->CaseSensitive();
+    state.FromCursor = dialog->FromCursor();
+    state.SelectedOnly = dialog->SelectedOnly();
+    state.WholeWords = dialog->WholeWords();
+    state.RegularExpression = dialog->RegularExpression();
+    state.SearchText = dialog->SearchText();
+    state.SearchHistory = dialog->SearchHistory();
+    if (replaceDialog) {
+        state.ReplaceText = replaceDialog->ReplaceText();
+        state.ReplaceHistory = replaceDialog->ReplaceHistory();
+    }
+    actSearchUpdate();
+
+    ContinueFromCaret = state.FromCursor;
+    if (!state.SearchText.isEmpty() && RunSearch(replace, state.Backwards))
+        ContinueFromCaret = true;
+}
+
+// ---------------------------------------------------------------------------
+// Search
+
+bool SearchController::RunSearch(bool replace, bool reverse)
+{
+    setStatusText(QString());
+    m_lastRunCount = 0;
+    SlotEditor* editor = activeEditor();
+    if (!editor)
+        return false;
+    const SearchState& state = m_searchState;
+    if (replace && editor->isReadOnly()) {
+        // The editor would refuse every change: say so rather than ask
+        // questions whose answers do nothing.
+        m_prompts.error(QStringLiteral("Ce document est en lecture seule : rien n'y peut être remplacé."));
+        return false;
+    }
+
+    SearchRequest request;
+    request.pattern = state.SearchText;
+    request.replacement = state.ReplaceText;
+    request.caseSensitive = state.CaseSensitive;
+    request.wholeWords = state.WholeWords;
+    request.regularExpression = state.RegularExpression;
+    QString errorText;
+    std::unique_ptr<SearchEngine> engine = SearchEngine::create(request, editor->utf8Text(), &errorText);
+    if (!engine) {
+        m_prompts.error(errorText);
+        return false;
+    }
+
+    // The range: the selection when asked for and there is one, else the
+    // whole text, or from the caret to the end (backward: from the start to
+    // the caret) once a search has run.
+    const qsizetype size = engine->text().size();
+    const TextRange selection = editor->selectionRange();
+    const qsizetype caret = editor->caretPosition();
+    const SearchDirection direction = reverse ? SearchDirection::Backward : SearchDirection::Forward;
+    TextRange range{0, size};
+    bool fromCaret = false;
+    if (state.SelectedOnly && !selection.isEmpty()) {
+        range = selection;
+    } else if (ContinueFromCaret) {
+        range = reverse ? TextRange{0, caret} : TextRange{caret, size};
+        fromCaret = true;
+    }
+
+    int reached = 0;
+    if (replace) {
+        reached = replaceInEditor(*editor, *engine, range, direction);
+    } else {
+        std::optional<Occurrence> found = engine->findNext(range, direction);
+        // An empty occurrence (a regular expression such as "^") right at the
+        // caret is the one found last time: the search moves past it.
+        if (found && fromCaret && found->range.isEmpty() && found->range.start == caret) {
+            const char* data = engine->text().constData();
+            if (reverse)
+                range.end = caret > 0 ? Utf8Text::previousCharStart(data, 0, caret) : -1;
+            else
+                range.start = caret < size ? Utf8Text::nextCharStart(data, size, caret) : size + 1;
+            found = range.start <= range.end ? engine->findNext(range, direction) : std::nullopt;
+        }
+        if (found) {
+            reached = 1;
+            if (reverse)
+                editor->selectFromTo(found->range.end, found->range.start);
+            else
+                editor->selectFromTo(found->range.start, found->range.end);
+        }
+    }
+
+    m_lastRunCount = reached;
+    if (reached == 0)
+        reportNotFound(*editor, reverse);
+    m_confirmReplaceDialog.reset();
+    if (!m_runError.isEmpty()) {
+        m_prompts.error(std::exchange(m_runError, QString()));
+        return false;
+    }
+    return true;
+}
+
+void SearchController::reportNotFound(SlotEditor& editor, bool reverse)
+{
+    m_prompts.beep();
+    setStatusText(m_texts.value("erreur", "texte_non_trouve"));
+    m_prompts.inform(m_texts.value("erreur", "chain_rech") + QLatin1Char(' ') + m_searchState.SearchText
+                         + QLatin1Char(' ') + m_texts.value("erreur", "non_trouv"),
+                     m_texts.value("erreur", "info"));
+    // The caret goes to the start (backward) or end (forward) of what was
+    // selected, with nothing selected.
+    const TextRange selection = editor.selectionRange();
+    editor.setCaretPosition(reverse ? selection.start : selection.end);
+}
+
+int SearchController::replaceInEditor(SlotEditor& editor, SearchEngine& engine, TextRange range,
+                                      SearchDirection direction)
+{
+    const bool reverse = direction == SearchDirection::Backward;
+    const SearchState& state = m_searchState;
+    // Changes are made in the editor as the run goes, each before the next
+    // question, so that the user sees them; all of them form one undo step.
+    QList<TextChange> made; // positions in the snapshot
+    auto makeDecided = [&](const QList<TextChange>& decided) {
+        if (decided.size() <= made.size())
+            return;
+        QList<TextChange> fresh = decided.mid(made.size());
+        for (TextChange& change : fresh) {
+            const qsizetype shift = shiftBefore(made, change.range.start);
+            change.range.start += shift;
+            change.range.end += shift;
+        }
+        editor.applyChanges(fresh);
+        made += decided.mid(made.size());
+    };
+    auto select = [&](const TextRange& at) {
+        const qsizetype start = at.start + shiftBefore(made, at.start);
+        const qsizetype end = start + at.length();
+        if (reverse)
+            editor.selectFromTo(end, start);
+        else
+            editor.selectFromTo(start, end);
+        return start;
+    };
+
+    // The change made for the occurrence answered "replace all", if any.
+    qsizetype replaceAllChange = -1;
+    editor.beginUndoAction();
+    const ReplaceOutcome outcome = runReplace(
+        engine, range, direction, [&](const Occurrence& occurrence, const QList<TextChange>& decided) {
+            if (state.SearchText == state.ReplaceText)
+                return raSkip;
+            makeDecided(decided);
+            const qsizetype start = select(occurrence.range);
+            int line = 0;
+            int column = 0;
+            editor.lineAndColumnAt(start, &line, &column);
+            const TSynReplaceAction answer = SynEdit0ReplaceText(state.SearchText, state.ReplaceText, line, column);
+            if (answer == raReplaceAll)
+                replaceAllChange = decided.size();
+            return answer;
+        });
+    makeDecided(outcome.changes);
+
+    // The caret ends after the last replacement the user saw (backward:
+    // before it): after "replace all" the view stays where the question was
+    // rather than jumping to the last change. An occurrence left as it was
+    // stays selected.
+    auto placeCaretAt = [&](qsizetype index) {
+        const TextChange& change = made[index];
+        QList<TextChange> others = made;
+        others.removeAt(index);
+        const qsizetype start = change.range.start + shiftBefore(others, change.range.start);
+        editor.setCaretPosition(reverse ? start : start + change.text.size());
+    };
+    if (replaceAllChange >= 0 && replaceAllChange < made.size())
+        placeCaretAt(replaceAllChange);
+    else if (outcome.last && outcome.lastReplaced)
+        placeCaretAt(made.size() - 1);
+    else if (outcome.last)
+        select(outcome.last->range);
+    editor.endUndoAction();
+    return outcome.reached;
+}
+
+TSynReplaceAction SearchController::SynEdit0ReplaceText(const QString& search, const QString& replacement, int line,
+                                                         int column)
+{
+    if (search == replacement)
+        return raSkip;
+    SlotEditor* editor = activeEditor();
+    if (!editor)
+        return raCancel;
+    const QPoint point = editor->screenPointAt(editor->positionAt(line, column));
+    const int lineTop = point.y();
+    const int lineBottom = lineTop + editor->textLineHeight();
+    const ScreenArea area = ScreenArea::fromRect(m_hooks.clientArea ? m_hooks.clientArea() : QRect());
+
+    if (!m_confirmReplaceDialog) {
+        m_confirmReplaceDialog = std::make_unique<TConfirmReplaceDialog>(
+            m_texts, m_hooks.dialogParent ? m_hooks.dialogParent() : nullptr);
+    }
+    QString errorText;
+    if (!m_confirmReplaceDialog->PlacePrompt(area, point.x(), lineTop, lineBottom, search, &errorText)) {
+        m_runError = errorText;
+        return raCancel;
+    }
+    switch (m_prompts.runDialog(*m_confirmReplaceDialog)) {
+    case TConfirmReplaceDialog::AnswerReplace:
+        return raReplace;
+    case TConfirmReplaceDialog::AnswerSkip:
+        return raSkip;
+    case TConfirmReplaceDialog::AnswerReplaceAll:
+        return raReplaceAll;
+    default:
+        return raCancel;
+    }
+}
