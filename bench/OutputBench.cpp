@@ -13,6 +13,7 @@
 #include "BenchSupport.h"
 
 #include "documents/DocumentFile.h"
+#include "documents/DocumentSlots.h"
 #include "documents/SlotEditor.h"
 #include "i18n/ApplyLanguage.h"
 #include "i18n/TextTable.h"
@@ -32,7 +33,9 @@ struct Bed {
     TextTable table;
     ScriptedPrompts prompts;
     Prompts::SaveDialogState saveDialog;
-    SlotEditor editor;
+    QWidget window;
+    DocumentSlots documents{&window};
+    SlotEditor& editor = *documents.ActiveEditor();
     std::unique_ptr<OutputController> controller;
 
     bool load(const QString& path)
@@ -43,10 +46,9 @@ struct Bed {
             return false;
         editor.setHighlighter(SlotEditor::Highlighter::Pascal);
         editor.loadUtf8(document.editorText);
-        OutputController::Hooks hooks;
-        hooks.activeEditor = [this] { return &editor; };
-        hooks.currentFileName = [path] { return path; };
-        controller = std::make_unique<OutputController>(prompts, table, saveDialog, hooks);
+        documents.setSlotFile(0, path);
+        documents.makeSlotCurrent(0);
+        controller = std::make_unique<OutputController>(documents, prompts, table, saveDialog);
         return true;
     }
 

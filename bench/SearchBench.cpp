@@ -23,6 +23,7 @@
 #include "BenchSupport.h"
 
 #include "documents/DocumentFile.h"
+#include "documents/DocumentSlots.h"
 #include "documents/SlotEditor.h"
 #include "i18n/ApplyLanguage.h"
 #include "i18n/TextTable.h"
@@ -68,17 +69,17 @@ public:
             return false;
         }
         window.resize(1000, 700);
-        editor = new SlotEditor(&window);
+        documents = std::make_unique<DocumentSlots>(&window);
+        editor = documents->ActiveEditor();
         editor->setGeometry(0, 0, 1000, 700);
         window.show();
         editor->loadUtf8(document.editorText);
         QApplication::processEvents();
         SearchController::Hooks hooks;
-        hooks.activeEditor = [this] { return editor; };
         hooks.setStatusText = [](const QString&) {};
         hooks.clientArea = [this] { return QRect(window.mapToGlobal(QPoint()), window.size()); };
         hooks.dialogParent = [this] { return &window; };
-        controller = std::make_unique<SearchController>(prompts, m_texts, hooks);
+        controller = std::make_unique<SearchController>(*documents, prompts, m_texts, hooks);
         return true;
     }
 
@@ -111,6 +112,7 @@ public:
 
     LoadedDocument document;
     QWidget window;
+    std::unique_ptr<DocumentSlots> documents;
     SlotEditor* editor = nullptr;
     ScriptedPrompts prompts;
     std::unique_ptr<SearchController> controller;

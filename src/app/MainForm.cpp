@@ -18,7 +18,9 @@
 #include "i18n/Hints.h"
 #include "i18n/LanguageController.h"
 #include "i18n/TextTable.h"
+#include "output/OutputController.h"
 #include "platform/Paths.h"
+#include "search/SearchController.h"
 
 #include <QActionEvent>
 #include <QApplication>
@@ -154,6 +156,15 @@ TMainForm::TMainForm(const QString& programDir, Prompts& prompts, const QStringL
     // creation: the dialog takes its texts from the TextTable just filled.
     m_compileController = std::make_unique<CompileController>(*m_slots, *this, m_prompts, *m_textTable, m_settings,
                                                               m_programDir, this);
+    SearchController::Hooks searchHooks;
+    searchHooks.setStatusText = [this](const QString& text) { m_statusPanels[0]->setText(text); };
+    searchHooks.clientArea = [this] { return QRect(m_client->mapToGlobal(QPoint()), m_client->size()); };
+    searchHooks.dialogParent = [this] { return this; };
+    m_searchController = std::make_unique<SearchController>(*m_slots, m_prompts, *m_textTable, searchHooks);
+    OutputController::Hooks outputHooks;
+    outputHooks.parentWidget = [this] { return this; };
+    m_outputController = std::make_unique<OutputController>(*m_slots, m_prompts, *m_textTable,
+                                                            m_fileCommands->saveDialogState(), outputHooks);
     wireCommands();
 }
 
@@ -466,6 +477,23 @@ void TMainForm::wireCommands()
     connect(m_listBox1, &QListWidget::itemDoubleClicked, compile, &CompileController::ListBox1DblClick);
     connect(m_listBox1, &QListWidget::activated, compile, &CompileController::ListBox1DblClick);
 
+    SearchController* search = m_searchController.get();
+    onTriggered(CommandId::Search, search, &SearchController::actSearchExecute);
+    onTriggered(CommandId::SearchNext, search, &SearchController::actSearchNextExecute);
+    onTriggered(CommandId::SearchPrevious, search, &SearchController::actSearchPrevExecute);
+    onTriggered(CommandId::Replace, search, &SearchController::actSearchReplaceExecute);
+    connect(search, &SearchController::searchNextEnabledChanged, this, [this](bool enabled) {
+        command(CommandId::SearchNext)->setEnabled(enabled);
+        command(CommandId::SearchPrevious)->setEnabled(enabled);
+    });
+
+    OutputController* output = m_outputController.get();
+    onTriggered(CommandId::ExportHtml, output, &OutputController::mnuhtmlClick);
+    onTriggered(CommandId::ExportRtf, output, &OutputController::mnuRtfClick);
+    onTriggered(CommandId::ExportTex, output, &OutputController::mnuTexClick);
+    onTriggered(CommandId::Print, output, &OutputController::mnuprintClick);
+    onTriggered(CommandId::LicenceHeader, output, &OutputController::mnuliceClick);
+
     onTriggered(CommandId::ShowResults, this, &TMainForm::TbtntabupClick);
     onTriggered(CommandId::HideResults, this, &TMainForm::TbtntabdownClick);
 
@@ -682,9 +710,7 @@ void TMainForm::SynEdit0Change()
     // Edits only come from the active editor, but the handler acts on
     // ActiveEditor whatever the sender. One refresh, after the mark is set,
     // shows "modifié" at once.
-    ActiveEditor()->setDocumentModified(true);
-    m_slots->commandEvent(DocumentEvent::Edit);
-    RefreshStatus();
+    m_slots->activeDocumentChanged();
 }
 
 void TMainForm::SynEdit0Click()

@@ -36,7 +36,9 @@ class DocumentSlots;
 class FileCommands;
 class LanguageController;
 class OutputBuffer;
+class OutputController;
 class RecentFiles;
+class SearchController;
 class TextTable;
 class Thtmlform;
 class Tsplash;
@@ -105,6 +107,8 @@ public:
     FileCommands& fileCommands() { return *m_fileCommands; }
     RecentFiles& recentFiles() { return *m_recentFiles; }
     CompileController& compileController() { return *m_compileController; }
+    SearchController& searchController() { return *m_searchController; }
+    OutputController& outputController() { return *m_outputController; }
     LanguageController& languageController() { return *m_languageController; }
 
     // The quit routine; returns false when the quit was stopped (a cancelled
@@ -202,6 +206,8 @@ private:
     std::unique_ptr<FileCommands> m_fileCommands;
     std::unique_ptr<LanguageController> m_languageController;
     std::unique_ptr<CompileController> m_compileController;
+    std::unique_ptr<SearchController> m_searchController;
+    std::unique_ptr<OutputController> m_outputController;
 };
 
 // A toolbar button that keeps a hint of its own (the "qfHint" property) over

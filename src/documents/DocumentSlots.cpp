@@ -52,3 +52,11 @@ void DocumentSlots::commandEvent(DocumentEvent event)
     m_states = next;
     emit commandStatesChanged(m_states);
 }
+
+void DocumentSlots::activeDocumentChanged()
+{
+    ActiveEditor()->setDocumentModified(true);
+    commandEvent(DocumentEvent::Edit);
+    emit activeDocumentEdited();
+    refreshStatus();
+}

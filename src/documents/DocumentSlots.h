@@ -60,11 +60,16 @@ public:
 
     // Asks whoever shows the status (caption, status bar) to refresh it.
     void refreshStatus() { emit statusRefreshNeeded(); }
+    // What follows every change of the active document's text, also one a
+    // command made as a whole (the licence header): the document counts as
+    // modified and the commands that follow from a change are enabled.
+    void activeDocumentChanged();
 
 signals:
     void shownSlotChanged(int slot);
     void commandStatesChanged(const DocumentCommandStates& states);
     void statusRefreshNeeded();
+    void activeDocumentEdited();
 
 private:
     std::array<SlotEditor*, SlotCount> m_editors{};

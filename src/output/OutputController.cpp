@@ -1,5 +1,7 @@
 #include "output/OutputController.h"
 
+#include "documents/DocumentSlots.h"
+
 #include "documents/DocumentFile.h"
 #include "documents/SlotEditor.h"
 #include "i18n/TextTable.h"
@@ -68,9 +70,10 @@ void applyExportLook(StyledText& text)
 
 const QString OutputController::ExportTitle = QStringLiteral("Quillforge Source code");
 
-OutputController::OutputController(
-    Prompts& prompts, const TextTable& table, Prompts::SaveDialogState& saveDialog, Hooks hooks, QObject* parent)
+OutputController::OutputController(DocumentSlots& documents, Prompts& prompts, const TextTable& table,
+                                   Prompts::SaveDialogState& saveDialog, Hooks hooks, QObject* parent)
     : QObject(parent)
+    , m_slots(documents)
     , m_prompts(prompts)
     , m_table(table)
     , m_saveDialog(saveDialog)
@@ -109,7 +112,7 @@ void OutputController::mnuTexClick()
 
 void OutputController::exportDocument(Format format)
 {
-    SlotEditor* editor = m_hooks.activeEditor ? m_hooks.activeEditor() : nullptr;
+    SlotEditor* editor = m_slots.ActiveEditor();
     if (!editor)
         return;
     // The save-as command's dialog as its last use left it: title and name.
@@ -143,7 +146,7 @@ void OutputController::exportDocument(Format format)
 
 void OutputController::mnuprintClick()
 {
-    SlotEditor* editor = m_hooks.activeEditor ? m_hooks.activeEditor() : nullptr;
+    SlotEditor* editor = m_slots.ActiveEditor();
     if (!editor)
         return;
     const StyledText text = editor->styledText();
@@ -170,7 +173,7 @@ void OutputController::mnuprintClick()
     // repeat them.
     device.setCopyCount(1);
 
-    const QString name = QFileInfo(m_hooks.currentFileName ? m_hooks.currentFileName() : QString()).fileName();
+    const QString name = QFileInfo(m_slots.CurrentFileName()).fileName();
     const QString header = name + PrintJob::dateTimeText(now(), QLocale::system());
 
     QWidget* parent = m_hooks.parentWidget ? m_hooks.parentWidget() : m_prompts.parentWindow();
@@ -190,14 +193,13 @@ void OutputController::mnuprintClick()
 
 void OutputController::mnuliceClick()
 {
-    SlotEditor* editor = m_hooks.activeEditor ? m_hooks.activeEditor() : nullptr;
+    SlotEditor* editor = m_slots.ActiveEditor();
     if (!editor)
         return;
-    const QString name = QFileInfo(m_hooks.currentFileName ? m_hooks.currentFileName() : QString()).fileName();
+    const QString name = QFileInfo(m_slots.CurrentFileName()).fileName();
     const QString date = LicenceDate(now().date(), QLocale::system());
-    const QByteArray lineBreak = m_hooks.lineBreak ? m_hooks.lineBreak() : QByteArray("\n");
+    const QByteArray lineBreak = m_slots.format(m_slots.CurrentSlot()).lineBreak;
     if (!editor->replaceWholeText(LicenceHeader(name, date, lineBreak) + editor->utf8Text()))
         return;
-    if (m_hooks.documentChanged)
-        m_hooks.documentChanged();
+    m_slots.activeDocumentChanged();
 }

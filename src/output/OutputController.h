@@ -4,11 +4,10 @@
 // header (LicenceHeader).
 //
 // OutputController holds the handlers of those commands. The main window
-// creates and owns it; it keeps references to the window's Prompts, its
-// TextTable and the save dialog's state (shared with the save-as command, so
-// that an export shows the dialog as its last use left it), and reaches the
-// active document through the hooks below, which must stay callable for the
-// controller's lifetime.
+// creates and owns it; it acts on the active document through the documents
+// model, and keeps references to the Prompts, the TextTable and the save
+// dialog's state (shared with the save-as command, so that an export shows
+// the dialog as its last use left it).
 #pragma once
 
 #include "platform/Prompts.h"
@@ -21,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+class DocumentSlots;
 class QPrinter;
 class QWidget;
 class SlotEditor;
@@ -30,16 +30,12 @@ class OutputController : public QObject {
     Q_OBJECT
 public:
     struct Hooks {
-        std::function<SlotEditor*()> activeEditor; // ActiveEditor
-        std::function<QString()> currentFileName; // CurrentFileName, empty for an untitled document
-        std::function<QByteArray()> lineBreak; // the active document's line break
-        std::function<void()> documentChanged; // SynEdit0Change
         std::function<QWidget*()> parentWidget; // the progress dialog's parent; may be empty
-        std::function<QDateTime()> now; // the clock; the system's when empty
+        std::function<QDateTime()> now;         // the clock; the system's when empty
     };
 
-    OutputController(Prompts& prompts, const TextTable& table, Prompts::SaveDialogState& saveDialog, Hooks hooks,
-        QObject* parent = nullptr);
+    OutputController(DocumentSlots& documents, Prompts& prompts, const TextTable& table,
+                     Prompts::SaveDialogState& saveDialog, Hooks hooks = {}, QObject* parent = nullptr);
     ~OutputController() override;
 
     // The printer the print command uses, kept from one print to the next so
@@ -60,6 +56,7 @@ private:
     void exportDocument(Format format);
     QDateTime now() const;
 
+    DocumentSlots& m_slots;
     Prompts& m_prompts;
     const TextTable& m_table;
     Prompts::SaveDialogState& m_saveDialog;

@@ -1,5 +1,7 @@
 #include "search/SearchController.h"
 
+#include "documents/DocumentSlots.h"
+
 #include "documents/SlotEditor.h"
 #include "i18n/TextTable.h"
 #include "platform/Prompts.h"
@@ -24,10 +26,12 @@ qsizetype shiftBefore(const QList<TextChange>& made, qsizetype position)
 
 } // namespace
 
-SearchController::SearchController(Prompts& prompts, const TextTable& texts, Hooks hooks, QObject* parent)
+SearchController::SearchController(DocumentSlots& documents, Prompts& prompts, const TextTable& texts, Hooks hooks,
+                                   QObject* parent)
     : QObject(parent)
     , m_prompts(prompts)
     , m_texts(texts)
+    , m_slots(documents)
     , m_hooks(std::move(hooks))
 {
 }
@@ -36,7 +40,7 @@ SearchController::~SearchController() = default;
 
 SlotEditor* SearchController::activeEditor() const
 {
-    return m_hooks.activeEditor ? m_hooks.activeEditor() : nullptr;
+    return m_slots.ActiveEditor();
 }
 
 void SearchController::setStatusText(const QString& text)

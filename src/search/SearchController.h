@@ -7,8 +7,10 @@
 // SearchController is created and owned by the main window. It keeps the
 // search settings of the running program (SearchState, ContinueFromCaret),
 // shows every dialog and message through Prompts, reads its texts from the
-// main window's TextTable, and reaches the rest of the window through the
-// hooks below, which must stay callable for the controller's lifetime.
+// main window's TextTable, acts on the active editor through the documents
+// model, and reaches the rest of the window (the status panel, the client
+// area) through the hooks below, which must stay callable for the
+// controller's lifetime.
 #pragma once
 
 #include "search/ReplaceRun.h"
@@ -22,6 +24,7 @@
 
 class Prompts;
 class QWidget;
+class DocumentSlots;
 class SlotEditor;
 class TConfirmReplaceDialog;
 class TextTable;
@@ -30,13 +33,13 @@ class SearchController : public QObject {
     Q_OBJECT
 public:
     struct Hooks {
-        std::function<SlotEditor*()> activeEditor;         // ActiveEditor; nullptr does nothing
         std::function<void(const QString&)> setStatusText; // panel 0 of Statusbar
         std::function<QRect()> clientArea;                 // the main window's client area, in screen coordinates
         std::function<QWidget*()> dialogParent;            // owner of the search and replace dialogs
     };
 
-    SearchController(Prompts& prompts, const TextTable& texts, Hooks hooks, QObject* parent = nullptr);
+    SearchController(DocumentSlots& documents, Prompts& prompts, const TextTable& texts, Hooks hooks,
+                     QObject* parent = nullptr);
     ~SearchController() override;
 
     const SearchState& searchState() const { return m_searchState; }
@@ -82,6 +85,7 @@ private:
 
     Prompts& m_prompts;
     const TextTable& m_texts;
+    DocumentSlots& m_slots;
     Hooks m_hooks;
     SearchState m_searchState;
     bool ContinueFromCaret = false;

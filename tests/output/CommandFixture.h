@@ -2,6 +2,7 @@
 // prompts, the French texts, and a temporary folder for the files.
 #pragma once
 
+#include "documents/DocumentSlots.h"
 #include "documents/SlotEditor.h"
 #include "i18n/ApplyLanguage.h"
 #include "i18n/TextTable.h"
@@ -19,20 +20,14 @@ public:
         // No language file in the folder: every text is its French default.
         ApplyLanguage(nullptr, {}, table, dir.path() + u'/', QStringLiteral("fr.lang"));
         auto* layout = new QVBoxLayout(&window);
-        editor = new SlotEditor(&window);
+        editor = documents.ActiveEditor();
         layout->addWidget(editor);
         window.resize(600, 400);
         prompts.setParentWindow(&window);
+        QObject::connect(&documents, &DocumentSlots::activeDocumentEdited, [this] { ++changes; });
         OutputController::Hooks hooks;
-        hooks.activeEditor = [this] { return editor; };
-        hooks.currentFileName = [this] { return fileName; };
-        hooks.lineBreak = [this] { return lineBreak; };
-        hooks.documentChanged = [this] {
-            ++changes;
-            editor->setDocumentModified(true);
-        };
         hooks.now = [this] { return now; };
-        controller = std::make_unique<OutputController>(prompts, table, saveDialog, hooks);
+        controller = std::make_unique<OutputController>(documents, prompts, table, saveDialog, hooks);
     }
 
     QString path(const QString& name) const { return dir.filePath(name); }
@@ -40,17 +35,25 @@ public:
     void load(const QByteArray& utf8, const QString& name = QString())
     {
         editor->loadUtf8(utf8);
-        fileName = name;
+        documents.setSlotFile(0, name);
+        documents.makeSlotCurrent(0);
+    }
+
+    // The active document's line break, as it was read from its file.
+    void setLineBreak(const QByteArray& lineBreak)
+    {
+        DocumentFormat format = documents.format(0);
+        format.lineBreak = lineBreak;
+        documents.setFormat(0, format);
     }
 
     QTemporaryDir dir;
     QWidget window;
+    DocumentSlots documents{&window};
     SlotEditor* editor = nullptr;
     ScriptedPrompts prompts;
     TextTable table;
     Prompts::SaveDialogState saveDialog;
-    QString fileName;
-    QByteArray lineBreak = "\n";
     QDateTime now = QDateTime(QDate(2004, 3, 5), QTime(14, 7, 9));
     int changes = 0;
     std::unique_ptr<OutputController> controller;

@@ -103,7 +103,7 @@ private slots:
         QFETCH(QByteArray, lineBreak);
         CommandFixture f;
         f.load(document, fileName);
-        f.lineBreak = lineBreak;
+        f.setLineBreak(lineBreak);
         f.window.show();
         f.editor->setCursorPosition(f.editor->lines() - 1, 0);
         f.editor->setFirstVisibleLine(f.editor->lines() - 1);
@@ -129,7 +129,8 @@ private slots:
         CommandFixture f;
         f.load("end.\n", QStringLiteral("/p/first.pas"));
         f.controller->mnuliceClick();
-        f.fileName = QStringLiteral("/p/second.pas");
+        f.documents.setSlotFile(0, QStringLiteral("/p/second.pas"));
+        f.documents.makeSlotCurrent(0);
         f.controller->mnuliceClick();
         const QList<QByteArray> lines = f.editor->utf8Text().split('\n');
         QVERIFY(lines.at(1).startsWith("second.pas  "));

@@ -4,6 +4,7 @@
 // run and their answers, one undo step, the histories, and bad input.
 #include "SearchTestSupport.h"
 
+#include "documents/DocumentSlots.h"
 #include "documents/SlotEditor.h"
 #include "platform/ScriptedPrompts.h"
 #include "search/ConfirmReplaceDialog.h"
@@ -82,16 +83,15 @@ public:
     {
         loadTexts(texts, QStringLiteral("fr.lang"));
         window.resize(windowSize);
-        editor = new SlotEditor(&window);
+        editor = documents.ActiveEditor();
         editor->setGeometry(QRect(QPoint(), windowSize));
         window.show();
         editor->loadUtf8(text);
         SearchController::Hooks hooks;
-        hooks.activeEditor = [this] { return editor; };
         hooks.setStatusText = [this](const QString& text) { status = text; };
         hooks.clientArea = [this] { return QRect(window.mapToGlobal(QPoint()), window.size()); };
         hooks.dialogParent = [this] { return &window; };
-        controller = std::make_unique<SearchController>(prompts, texts, hooks);
+        controller = std::make_unique<SearchController>(documents, prompts, texts, hooks);
     }
 
     // The confirmation dialog answered with `button`, noting the question.
@@ -120,6 +120,7 @@ public:
 
     TextTable texts;
     QWidget window;
+    DocumentSlots documents{&window};
     SlotEditor* editor = nullptr;
     ScriptedPrompts prompts;
     QString status = QStringLiteral("(untouched)");
