@@ -10,6 +10,7 @@ QF_PACKAGES=(
   binutils-mingw-w64-x86-64 cpp
   fonts-liberation fonts-dejavu
   xvfb xauth x11-apps imagemagick xterm xdotool
+  dpkg-dev dbus-daemon at-spi2-core  # editor component from source; accessibility test session
 )
 
 qf_install_missing() {
