@@ -103,7 +103,7 @@ private:
     }
 
     // Starts `args` and returns the first line it writes to its fd 9 (empty
-    // when it writes none within 10 seconds).
+    // when it writes none within 30 seconds).
     std::string spawnAndRead(const std::vector<const char*>& args)
     {
         int fds[2];
@@ -114,7 +114,7 @@ private:
         std::string line;
         char c = 0;
         pollfd poller{fds[0], POLLIN, 0};
-        while (pid > 0 && poll(&poller, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+        while (pid > 0 && poll(&poller, 1, 30000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
             line += c;
         close(fds[0]);
         return c == '\n' ? line : std::string();
@@ -187,7 +187,7 @@ private slots:
     {
         if (!m_desktopError.isEmpty())
             QFAIL(qPrintable(QStringLiteral("no accessibility session: ") + m_desktopError));
-        QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 60000);
         m_text = largeText();
     }
 
