@@ -105,7 +105,7 @@ if [ ! -f "$dsc" ]; then
 fi
 
 rm -rf "$work/source" "$work/source.stamp"
-dpkg-source -x "$dsc" "$work/source" >> "$log" 2>&1 \
+dpkg-source --no-copy -x "$dsc" "$work/source" >> "$log" 2>&1 \
   || fail "the source of $package $version did not extract (checksums?)"
 patch -d "$work/source" -p1 --forward --batch < "$patch_file" >> "$log" 2>&1 \
   || fail "$(basename "$patch_file") does not apply to $package $version"
