@@ -79,8 +79,13 @@ private:
 
 void printWithoutBaseline(const char* caseName, const QList<double>& times)
 {
-    std::printf("%s: %.1f ms (median of %d, peak RSS %.0f MB; no system QScintilla to compare with)\n", caseName,
-                Bench::median(times), static_cast<int>(times.size()), Bench::peakRssMb());
+#ifdef QF_PATCHED_QSCINTILLA
+    const char* why = "no system QScintilla to compare with";
+#else
+    const char* why = "this build uses the system QScintilla";
+#endif
+    std::printf("%s: %.1f ms (median of %d, peak RSS %.0f MB; %s)\n", caseName, Bench::median(times),
+                static_cast<int>(times.size()), Bench::peakRssMb(), why);
     std::fflush(stdout);
 }
 
