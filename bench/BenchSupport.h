@@ -59,6 +59,21 @@ inline Timings alternate(int runs, const std::function<void()>& operation, const
     return timings;
 }
 
+// The same for steps that time themselves (a step run in another process
+// reports its own time): each function returns its milliseconds.
+inline Timings alternateTimed(int runs, const std::function<double()>& operation,
+                              const std::function<double()>& baseline)
+{
+    operation();
+    baseline();
+    Timings timings;
+    for (int i = 0; i < runs; ++i) {
+        timings.operation << operation();
+        timings.baseline << baseline();
+    }
+    return timings;
+}
+
 // "<case>: 212.4 ms vs <baseline> 161.0 ms = 1.32x (median of 7, peak RSS 143 MB)"
 inline void printClosingLine(const char* caseName, const QString& baselineName, const Timings& timings)
 {

@@ -1,7 +1,8 @@
 // "capture [BYTES]": RunCaptured of a child writing BYTES (default 10 MB) of
-// compiler-like message lines, against the same child writing them straight
-// to /dev/null. Target: a median ratio of 1.5 or less. Also prints the time to
-// turn the captured output into the message list's lines.
+// compiler-like message lines, against the floor under any capture: the same
+// child's bytes read off a bare pipe and dropped. Target: a median ratio of 1.5
+// or less. Also prints the time to turn the captured output into the message
+// list's lines.
 #include "BenchCase.h"
 #include "BenchSupport.h"
 
@@ -10,7 +11,6 @@
 #include "platform/TextCodec.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -38,17 +38,8 @@ QByteArray messageLines(qint64 size)
     return bytes;
 }
 
-void catToNull(const QString& path)
-{
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.start(QStringLiteral("cat"), {path});
-    process.waitForFinished(-1);
-}
-
 // The floor under any capture: the child's bytes read off a bare pipe and
-// dropped, with no process object and no buffer kept. Printed for reference:
-// the baseline moves no byte through a pipe at all.
+// dropped, with no process object and no buffer kept.
 void readBarePipe(const QString& path)
 {
     int fds[2];
@@ -100,7 +91,7 @@ int runCaptureBench(const QStringList& arguments, int runs)
 
     QByteArray captured;
     const Bench::Timings timings = Bench::alternate(
-        runs, [&] { captured = RunCaptured(QStringLiteral("cat"), {path}); }, [&] { catToNull(path); });
+        runs, [&] { captured = RunCaptured(QStringLiteral("cat"), {path}); }, [&] { readBarePipe(path); });
     if (captured.size() != size) {
         std::fprintf(stderr, "quillforge-bench capture: %lld bytes captured of %lld\n",
                      static_cast<long long>(captured.size()), static_cast<long long>(size));
@@ -117,12 +108,7 @@ int runCaptureBench(const QStringList& arguments, int runs)
     }
     std::printf("split: %lld lines in %.1f ms, after decoding in %.1f ms (medians of %d)\n",
                 static_cast<long long>(lineCount), Bench::median(splitTimes), Bench::median(decodeTimes), runs);
-    QList<double> pipeTimes;
-    for (int i = 0; i < runs; ++i)
-        pipeTimes << Bench::timeMs([&] { readBarePipe(path); });
-    std::printf("reference: the same bytes read off a bare pipe and dropped in %.1f ms (median of %d)\n",
-                Bench::median(pipeTimes), runs);
-    Bench::printClosingLine("capture", QStringLiteral("cat to /dev/null"), timings);
+    Bench::printClosingLine("capture", QStringLiteral("bare pipe drain"), timings);
     return 0;
 }
 

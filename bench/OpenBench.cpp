@@ -1,16 +1,22 @@
 // "open FILE": the whole open path of the main window — read, encoding and
-// line-break detection, load into the editor, highlighter, first paint —
-// against reading the same file and handing its raw bytes to a bare
-// QsciScintilla (SCI_SETTEXT) painted once. Target: a median ratio of 1.5 or
-// less. Afterwards it times going to the end of the freshly loaded text, which
-// styles all of it once (and the Pascal tokenizer alone over the same bytes),
-// then typing and scrolling at the end of the file.
+// line-break detection, load into the editor, highlighter — to the first
+// paint of the shown window, against the floor: reading the same file and
+// handing its bytes to a fresh bare QsciScintilla with the same lexer, loaded
+// the fastest way (no undo collection) and shown in a window of the same size,
+// to its first paint. The bare editor is made before its run's clock starts
+// and thrown away after it, so no run inherits text or history from the one
+// before. Paints reach the screen as EditorTiming.h says. Target: a median
+// ratio of 1.5 or less.
+// Afterwards it times going to the end of the freshly loaded text, which
+// styles all of it once (and the Pascal tokenizer alone over the same bytes).
 #include "BenchCase.h"
 #include "BenchSupport.h"
+#include "EditorTiming.h"
 
 #include "app/MainForm.h"
 #include "documents/DocumentFile.h"
 #include "documents/FileCommands.h"
+#include "documents/PascalLexer.h"
 #include "documents/PascalTokenizer.h"
 #include "platform/ScriptedPrompts.h"
 
@@ -20,20 +26,42 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
+
+void waitUntilExposed(QWidget& window)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!window.windowHandle()->isExposed() && waited.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+// A bare editor with the program's own Pascal lexer.
+std::unique_ptr<QsciScintilla> makeBareEditor(QWidget& host)
+{
+    auto bare = std::make_unique<QsciScintilla>(&host);
+    bare->setGeometry(host.rect());
+    bare->setUtf8(true);
+    bare->setLexer(new PascalLexer(bare.get()));
+    return bare;
+}
 
 void rawEditorLoad(QsciScintilla& bare, const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    QByteArray bytes = file.readAll();
-    bare.SendScintilla(QsciScintillaBase::SCI_SETTEXT, bytes.constData());
-    bare.repaint();
+    const QByteArray bytes = file.readAll();
+    bare.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0L);
+    bare.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.constData());
+    bare.show();
+    EditorTiming::paintToScreen(bare);
 }
 
 int runOpenBench(const QStringList& arguments, int runs)
@@ -47,20 +75,29 @@ int runOpenBench(const QStringList& arguments, int runs)
     ScriptedPrompts prompts;
     TMainForm window(programDir.path() + QLatin1Char('/'), prompts);
     window.show();
-    QApplication::processEvents();
+    waitUntilExposed(window);
 
-    QsciScintilla bare;
-    bare.setUtf8(true);
-    bare.resize(window.ActiveEditor()->size());
-    bare.show();
-    QApplication::processEvents();
+    // The bare editors live in a window of their own, of the editor's size.
+    QWidget host;
+    host.resize(window.ActiveEditor()->size());
+    host.show();
+    waitUntilExposed(host);
 
     auto open = [&] {
         prompts.queueOpen(path);
         window.action("actFileOpen")->trigger();
-        window.ActiveEditor()->repaint();
+        EditorTiming::paintToScreen(*window.ActiveEditor());
     };
-    const Bench::Timings timings = Bench::alternate(runs, open, [&] { rawEditorLoad(bare, path); });
+    // Each baseline run is timed from the read of the file; its editor is made
+    // before and replaced after.
+    std::unique_ptr<QsciScintilla> bare = makeBareEditor(host);
+    auto baseline = [&] {
+        const double ms = Bench::timeMs([&] { rawEditorLoad(*bare, path); });
+        bare = makeBareEditor(host);
+        return ms;
+    };
+    const Bench::Timings timings = Bench::alternateTimed(runs, [&] { return Bench::timeMs(open); }, baseline);
+    bare.reset();
     if (prompts.asked().size() < 2 || window.CurrentFileName() != path) {
         std::fprintf(stderr, "quillforge-bench open: the file did not open\n");
         return 1;
@@ -75,7 +112,7 @@ int runOpenBench(const QStringList& arguments, int runs)
             read << Bench::timeMs([&] { DocumentFile::read(path, document, nullptr); });
             highlighter << Bench::timeMs([&] { editor->setHighlighter(SlotEditor::Highlighter::Pascal); });
             load << Bench::timeMs([&] { editor->loadUtf8(document.editorText); });
-            paint << Bench::timeMs([&] { editor->repaint(); });
+            paint << Bench::timeMs([&] { EditorTiming::paintToScreen(*editor); });
         }
         std::printf("steps: read and decode %.1f ms, highlighter %.1f ms, editor load %.1f ms, first paint %.1f ms\n",
                     Bench::median(read), Bench::median(highlighter), Bench::median(load), Bench::median(paint));
@@ -105,23 +142,6 @@ int runOpenBench(const QStringList& arguments, int runs)
                     Bench::median(toEnd), Bench::median(tokenizer));
     }
 
-    // Responsiveness at the end of the file: a keystroke and a page of
-    // scrolling, each repainted.
-    SlotEditor* editor = window.ActiveEditor();
-    editor->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
-    QList<double> typing, scrolling;
-    for (int i = 0; i < runs; ++i) {
-        typing << Bench::timeMs([&] {
-            editor->SendScintilla(QsciScintillaBase::SCI_ADDTEXT, 1, "x");
-            editor->repaint();
-        });
-        scrolling << Bench::timeMs([&] {
-            editor->SendScintilla(QsciScintillaBase::SCI_LINESCROLL, 0, i % 2 ? 40 : -40);
-            editor->repaint();
-        });
-    }
-    std::printf("after opening: a keystroke at the end %.1f ms, a 40-line scroll %.1f ms (medians of %d)\n",
-                Bench::median(typing), Bench::median(scrolling), runs);
     Bench::printClosingLine("open", QStringLiteral("raw editor load"), timings);
     return 0;
 }

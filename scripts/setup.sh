@@ -13,6 +13,7 @@ QF_PACKAGES=(
   qt6-svg-dev dpkg-dev file desktop-file-utils appstream lintian
   python3 poppler-utils libreoffice-writer-nogui
   texlive-latex-base texlive-latex-recommended lmodern
+  dbus-daemon at-spi2-core  # the accessibility test's session
 )
 
 qf_install_missing() {

@@ -1,6 +1,6 @@
 #include "documents/SlotEditor.h"
 
-#include "output/StyledText.h"
+#include "documents/StyledText.h"
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>

@@ -4,7 +4,7 @@
 // is one span whose class carries its colour and weight.
 #pragma once
 
-#include "output/StyledText.h"
+#include "documents/StyledText.h"
 
 #include <QByteArray>
 #include <QString>

@@ -6,7 +6,7 @@
 // the source.
 #pragma once
 
-#include "output/StyledText.h"
+#include "documents/StyledText.h"
 
 #include <QByteArray>
 #include <QString>

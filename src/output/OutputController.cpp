@@ -11,7 +11,7 @@
 #include "output/PageLayout.h"
 #include "output/PrintJob.h"
 #include "output/RtfWriter.h"
-#include "output/StyledText.h"
+#include "documents/StyledText.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -6,7 +6,7 @@
 // QPrinter, a PDF writer or an image alike.
 #pragma once
 
-#include "output/StyledText.h"
+#include "documents/StyledText.h"
 
 #include <QFont>
 #include <QHash>

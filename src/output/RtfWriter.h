@@ -5,7 +5,7 @@
 // is one group with its colour and weight.
 #pragma once
 
-#include "output/StyledText.h"
+#include "documents/StyledText.h"
 
 #include <QByteArray>
 #include <QString>

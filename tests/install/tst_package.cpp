@@ -155,7 +155,10 @@ void TestPackage::namesWhatTheIdeNeeds_data()
     QTest::addColumn<QString>("package");
 
     QTest::newRow("depends on Qt widgets") << QStringLiteral("Depends") << QStringLiteral("libqt6widgets6");
+#if !QF_QSCINTILLA_PATCHED
+    // Built on the system's editor component (the patched one is linked in).
     QTest::newRow("depends on QScintilla") << QStringLiteral("Depends") << QStringLiteral("libqscintilla2-qt6-15");
+#endif
     // Qt's own package only recommends them, and no window opens without.
     QTest::newRow("depends on Qt's platform plugins") << QStringLiteral("Depends") << QStringLiteral("qt6-qpa-plugins");
     QTest::newRow("recommends the compiler") << QStringLiteral("Recommends") << QStringLiteral("fp-compiler");

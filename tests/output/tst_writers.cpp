@@ -9,7 +9,7 @@
 #include "output/HtmlWriter.h"
 #include "output/LatexWriter.h"
 #include "output/RtfWriter.h"
-#include "output/StyledText.h"
+#include "documents/StyledText.h"
 
 #include <Qsci/qscilexer.h>
 
