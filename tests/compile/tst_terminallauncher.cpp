@@ -1,0 +1,101 @@
+// The terminal that compile-and-run starts a program in: which one is chosen
+// (the setting, $TERMINAL, x-terminal-emulator, the common ones on PATH) and
+// the argv it gets, never a shell line.
+#include "compile/TerminalLauncher.h"
+#include "support/TestFiles.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QFile::Permissions Executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+using TestFiles::writeFile;
+
+} // namespace
+
+class TestTerminalLauncher : public QObject {
+    Q_OBJECT
+
+private slots:
+    void terminalChoice_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("terminalVariable"); // $TERMINAL
+        QTest::addColumn<QStringList>("onPath");       // programs in the PATH folder
+        QTest::addColumn<QString>("program");          // expected, relative to the PATH folder when not absolute
+        QTest::addColumn<QStringList>("leading");      // expected arguments before the wrapper
+
+        const QStringList common{QStringLiteral("xterm"), QStringLiteral("x-terminal-emulator")};
+        QTest::newRow("the setting first") << QStringLiteral("konsole") << QStringLiteral("xterm") << common
+                                           << QStringLiteral("konsole") << QStringList{QStringLiteral("-e")};
+        QTest::newRow("the setting with its own arguments")
+            << QStringLiteral("xterm -fa \"Mono 12\"") << QString() << common << QStringLiteral("xterm")
+            << QStringList{QStringLiteral("-fa"), QStringLiteral("Mono 12"), QStringLiteral("-e")};
+        QTest::newRow("a setting not found falls back to $TERMINAL")
+            << QStringLiteral("no-such-terminal") << QStringLiteral("xterm") << common << QStringLiteral("xterm")
+            << QStringList{QStringLiteral("-e")};
+        QTest::newRow("$TERMINAL without a setting") << QString() << QStringLiteral("xfce4-terminal")
+                                                     << QStringList{QStringLiteral("xfce4-terminal"), QStringLiteral("xterm")}
+                                                     << QStringLiteral("xfce4-terminal") << QStringList{QStringLiteral("-x")};
+        QTest::newRow("x-terminal-emulator before the common ones")
+            << QString() << QString() << common << QStringLiteral("x-terminal-emulator") << QStringList{QStringLiteral("-e")};
+        QTest::newRow("gnome-terminal takes the command after --")
+            << QString() << QString() << QStringList{QStringLiteral("gnome-terminal")} << QStringLiteral("gnome-terminal")
+            << QStringList{QStringLiteral("--")};
+        QTest::newRow("no terminal at all: the program alone") << QString() << QString() << QStringList() << QString()
+                                                               << QStringList();
+    }
+
+    void terminalChoice()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, terminalVariable);
+        QFETCH(QStringList, onPath);
+        QFETCH(QString, program);
+        QFETCH(QStringList, leading);
+
+        QTemporaryDir pathDir;
+        QVERIFY(pathDir.isValid());
+        for (const QString& name : onPath)
+            QVERIFY(writeFile(pathDir.path() + u'/' + name, "#!/bin/sh\n", Executable));
+        // A setting naming a program found on PATH, whatever it is called.
+        if (!setting.isEmpty() && !setting.startsWith(QLatin1String("no-such")))
+            QVERIFY(writeFile(pathDir.path() + u'/' + QProcess::splitCommand(setting).first(), "#!/bin/sh\n", Executable));
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("PATH"), pathDir.path());
+        if (!terminalVariable.isEmpty())
+            environment.insert(QStringLiteral("TERMINAL"), terminalVariable);
+
+        const TerminalLauncher launcher(setting, environment);
+        const QString exe = QStringLiteral("/home/me/my work/hello");
+        const TerminalLauncher::Command command = launcher.commandFor(exe, QStringLiteral("/home/me/my work/"));
+        if (program.isEmpty()) {
+            QCOMPARE(command.program, exe);
+            QVERIFY(command.arguments.isEmpty());
+            return;
+        }
+        QCOMPARE(command.program, pathDir.path() + u'/' + program);
+        QCOMPARE(command.arguments.mid(0, leading.size()), leading);
+        const QStringList wrapper = command.arguments.mid(leading.size());
+        QCOMPARE(wrapper.size(), 6);
+        QCOMPARE(wrapper[0], QStringLiteral("sh"));
+        QCOMPARE(wrapper[1], QStringLiteral("-c"));
+        QCOMPARE(wrapper.mid(3), (QStringList{QStringLiteral("sh"), QStringLiteral("/home/me/my work/"), exe}));
+    }
+
+    void terminalSettingNamingAProgramWithBlanks()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString terminal = dir.path() + QStringLiteral("/my terminal");
+        QVERIFY(writeFile(terminal, "#!/bin/sh\n", Executable));
+        const TerminalLauncher launcher(terminal, QProcessEnvironment());
+        QCOMPARE(launcher.terminal(), QStringList{terminal});
+    }
+
+};
+
+QTEST_GUILESS_MAIN(TestTerminalLauncher)
+#include "tst_terminallauncher.moc"
