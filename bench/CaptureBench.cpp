@@ -38,13 +38,16 @@ QByteArray messageLines(qint64 size)
     return bytes;
 }
 
-// The floor under any capture: the child's bytes read off a bare pipe and
-// dropped, with no process object and no buffer kept.
+// The floor under any capture: the child's bytes read off a bare pipe of the
+// runner's capacity and dropped, with no process object and no buffer kept.
 void readBarePipe(const QString& path)
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
         return;
+    // The same capacity as the runner's pipe, so that both move the bytes in
+    // as many turns.
+    ::fcntl(fds[1], F_SETPIPE_SZ, 1 << 20);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);

@@ -21,6 +21,7 @@
 // Make FILE with: bench/make-large-pascal.sh FILE 10 "compiler rtl packages"
 #include "BenchCase.h"
 #include "BenchSupport.h"
+#include "EditorTiming.h"
 
 #include "documents/DocumentFile.h"
 #include "documents/DocumentSlots.h"
@@ -39,6 +40,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QWindow>
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -388,7 +390,7 @@ int runReplaceStepBench(const QStringList& arguments, int runs)
             for (int step = 0; step <= StepsPerPlace; ++step) {
                 const bool last = step == StepsPerPlace;
                 setup.prompts.queueDialog([&setup, &steps, timer, last](QDialog& dialog) {
-                    setup.editor->repaint();
+                    EditorTiming::paintToScreen(*setup.editor);
                     if (timer->isValid())
                         steps << double(timer->nsecsElapsed()) / 1e6;
                     dialog.findChild<QAbstractButton*>(last ? QStringLiteral("btnCancel")
@@ -409,6 +411,11 @@ int runReplaceStepBench(const QStringList& arguments, int runs)
     bare.setUtf8(true);
     bare.resize(setup.editor->size());
     bare.show();
+    // Painting reaches the screen only once the window is there.
+    QElapsedTimer exposing;
+    exposing.start();
+    while (!(bare.windowHandle() && bare.windowHandle()->isExposed()) && exposing.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
     QList<double> floor;
     for (int round = 0; round < std::max(1, runs / 3); ++round) {
         for (double place : places) {
@@ -432,7 +439,7 @@ int runReplaceStepBench(const QStringList& arguments, int runs)
                                        at + long(word.size()));
                     bare.SendScintilla(QsciScintillaBase::SCI_SCROLLRANGE, static_cast<unsigned long>(at),
                                        at + long(word.size()));
-                    bare.repaint();
+                    EditorTiming::paintToScreen(bare);
                 });
             }
         }
