@@ -100,10 +100,7 @@ int runEditBench(const QStringList& arguments, int runs)
     ScriptedPrompts prompts;
     TMainForm window(programDir.path() + QLatin1Char('/'), prompts);
     window.show();
-    QElapsedTimer waited;
-    waited.start();
-    while (!window.windowHandle()->isExposed() && waited.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EditorTiming::waitUntilExposed(window);
     prompts.queueOpen(path);
     window.action("actFileOpen")->trigger();
     if (window.CurrentFileName() != path) {

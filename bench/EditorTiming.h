@@ -21,10 +21,21 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QWindow>
 
 namespace EditorTiming {
 
 enum class Place { End, Top };
+
+// Processes events until `window` is on the screen (painting reaches the
+// screen only then), five seconds at the most.
+inline void waitUntilExposed(QWidget& window)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!(window.windowHandle() && window.windowHandle()->isExposed()) && waited.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+}
 
 // Repaints the editor now and waits until the window system has the pixels.
 inline void paintToScreen(QsciScintilla& editor)

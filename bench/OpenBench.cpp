@@ -34,14 +34,6 @@
 
 namespace {
 
-void waitUntilExposed(QWidget& window)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!window.windowHandle()->isExposed() && waited.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-}
-
 // A bare editor with the program's own Pascal lexer.
 std::unique_ptr<QsciScintilla> makeBareEditor(QWidget& host)
 {
@@ -75,13 +67,13 @@ int runOpenBench(const QStringList& arguments, int runs)
     ScriptedPrompts prompts;
     TMainForm window(programDir.path() + QLatin1Char('/'), prompts);
     window.show();
-    waitUntilExposed(window);
+    EditorTiming::waitUntilExposed(window);
 
     // The bare editors live in a window of their own, of the editor's size.
     QWidget host;
     host.resize(window.ActiveEditor()->size());
     host.show();
-    waitUntilExposed(host);
+    EditorTiming::waitUntilExposed(host);
 
     auto open = [&] {
         prompts.queueOpen(path);

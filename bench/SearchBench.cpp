@@ -411,11 +411,7 @@ int runReplaceStepBench(const QStringList& arguments, int runs)
     bare.setUtf8(true);
     bare.resize(setup.editor->size());
     bare.show();
-    // Painting reaches the screen only once the window is there.
-    QElapsedTimer exposing;
-    exposing.start();
-    while (!(bare.windowHandle() && bare.windowHandle()->isExposed()) && exposing.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EditorTiming::waitUntilExposed(bare);
     QList<double> floor;
     for (int round = 0; round < std::max(1, runs / 3); ++round) {
         for (double place : places) {

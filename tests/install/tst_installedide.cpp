@@ -4,6 +4,8 @@
 // compiler from <prefix>/lib/quillforge/, and keeps its settings under that
 // user's HOME. The IDE runs under Xvfb and is driven with the keys a user
 // presses (xdotool), so the program needs no door of its own for the test.
+#include "InstallTestSupport.h"
+
 #include <QDir>
 #include "support/TestFiles.h"
 #include <QFile>
@@ -22,34 +24,9 @@ const QString AppId = QStringLiteral(QF_APP_ID);
 // folder is writable.
 constexpr uid_t NobodyId = 65534;
 
-struct Finished {
-    bool ended = false;
-    int exitCode = -1;
-    QString output; // standard output and error, merged
-};
-
-Finished runTool(const QString& program, const QStringList& arguments, int timeoutMs = 120000)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    Finished result;
-    result.ended = process.waitForFinished(timeoutMs) && process.exitStatus() == QProcess::NormalExit;
-    if (!result.ended)
-        process.kill();
-    result.exitCode = process.exitCode();
-    result.output = QString::fromLocal8Bit(process.readAll());
-    return result;
-}
-
-QString describe(const QString& what, const Finished& run)
-{
-    return QStringLiteral("%1 (ended %2, exit code %3):\n%4")
-        .arg(what)
-        .arg(run.ended ? QStringLiteral("yes") : QStringLiteral("no"))
-        .arg(run.exitCode)
-        .arg(run.output);
-}
+using InstallTest::Finished;
+using InstallTest::describe;
+using InstallTest::runTool;
 
 using TestFiles::writeFile;
 

@@ -2,6 +2,8 @@
 // into a temporary folder: the desktop's own checkers accept its desktop
 // entry and metainfo, lintian finds no error in it, it holds what the
 // desktop's menus read, and it names the packages the IDE needs.
+#include "InstallTestSupport.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -12,34 +14,9 @@ namespace {
 
 const QString AppId = QStringLiteral(QF_APP_ID);
 
-struct Finished {
-    bool ended = false;
-    int exitCode = -1;
-    QString output; // standard output and error, merged
-};
-
-Finished runTool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    Finished result;
-    result.ended = process.waitForFinished(240000) && process.exitStatus() == QProcess::NormalExit;
-    if (!result.ended)
-        process.kill();
-    result.exitCode = process.exitCode();
-    result.output = QString::fromLocal8Bit(process.readAll());
-    return result;
-}
-
-QString describe(const QString& what, const Finished& run)
-{
-    return QStringLiteral("%1 (ended %2, exit code %3):\n%4")
-        .arg(what)
-        .arg(run.ended ? QStringLiteral("yes") : QStringLiteral("no"))
-        .arg(run.exitCode)
-        .arg(run.output);
-}
+using InstallTest::Finished;
+using InstallTest::describe;
+using InstallTest::runTool;
 
 // The package names of a relationship field: "a (>= 1), b | c" gives a, b, c.
 QStringList packageNames(const QString& field)
