@@ -19,6 +19,7 @@
 #include "i18n/LanguageController.h"
 #include "i18n/TextTable.h"
 #include "output/OutputController.h"
+#include "platform/DialogDesign.h"
 #include "platform/Paths.h"
 #include "search/SearchController.h"
 
@@ -69,13 +70,7 @@ const QColor ResultsText(0, 0, 160);
 const QColor ResultsBackground(255, 255, 234);
 const QColor OutputBackground(245, 245, 245);
 
-QFont dialogFont()
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(8);
-    return font;
-}
+using DialogDesign::dialogFont;
 
 void styleResultsWidget(QWidget* widget, const QColor& background)
 {

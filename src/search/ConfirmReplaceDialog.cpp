@@ -1,7 +1,7 @@
 #include "search/ConfirmReplaceDialog.h"
 
 #include "i18n/TextTable.h"
-#include "search/DialogDesign.h"
+#include "platform/DialogDesign.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -6,7 +6,7 @@
 // search text to the top of its history.
 #pragma once
 
-#include "search/DialogDesign.h"
+#include "platform/DialogDesign.h"
 
 #include <QDialog>
 #include <QList>

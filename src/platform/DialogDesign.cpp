@@ -1,4 +1,4 @@
-#include "search/DialogDesign.h"
+#include "platform/DialogDesign.h"
 
 #include <QCheckBox>
 #include <QComboBox>
