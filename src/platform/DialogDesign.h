@@ -1,4 +1,4 @@
-// The designed geometry of the search dialogs: each control's rectangle in
+// The designed geometry of a dialog: each control's rectangle in
 // pixels of the design font ("MS Sans Serif" at 8 points, 13 pixels high),
 // and the one rule that places them. The rectangles hold as designed while
 // the font in use fits them; when a caption or the font's height needs more
