@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
-qf_install_missing
+qf_install_missing QF_RUN_PACKAGES
 # Only what the IDE runs from: the executable, its language files and brcc32.
 qf_build quillforge quillforge_lang brcc32
 exec build/program/quillforge "$@"

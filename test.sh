@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
-qf_install_missing
+qf_install_missing QF_RUN_PACKAGES QF_TEST_PACKAGES
 qf_build
 cd build
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"

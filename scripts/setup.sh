@@ -3,22 +3,32 @@
 # configures and builds into build/. Sourced by run.sh and test.sh.
 set -euo pipefail
 
-QF_PACKAGES=(
-  cmake g++ make pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev libqscintilla2-qt6-dev qt6-translations-l10n
-  fp-compiler fp-docs fpc-source
+# What the IDE needs to build and run (./run.sh installs only these) ...
+QF_RUN_PACKAGES=(
+  cmake g++ make pkg-config dpkg-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libqscintilla2-qt6-dev qt6-translations-l10n
+  fp-compiler fp-docs
   binutils-mingw-w64-x86-64 cpp
-  fonts-liberation fonts-dejavu
-  xvfb xauth x11-apps imagemagick xterm xdotool
-  qt6-svg-dev dpkg-dev file desktop-file-utils appstream lintian
+  fonts-liberation fonts-dejavu xterm
+)
+# ... and what the tests, the benchmarks and the screenshots add (./test.sh).
+QF_TEST_PACKAGES=(
+  fpc-source
+  xvfb xauth x11-apps imagemagick xdotool
+  file desktop-file-utils appstream lintian
   python3 poppler-utils libreoffice-writer-nogui
   texlive-latex-base texlive-latex-recommended lmodern
-  dbus-daemon at-spi2-core  # the accessibility test's session
+  dbus-daemon at-spi2-core
 )
 
+# Installs the packages of the given lists (names of the arrays above) that
+# are missing.
 qf_install_missing() {
-  local missing=()
-  for pkg in "${QF_PACKAGES[@]}"; do
+  local missing=() wanted=() list pkg
+  for list in "$@"; do
+    eval "wanted+=(\"\${${list}[@]}\")"
+  done
+  for pkg in "${wanted[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$pkg")
     fi
