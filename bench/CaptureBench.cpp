@@ -32,7 +32,7 @@ QByteArray messageLines(qint64 size)
     bytes.reserve(size + 128);
     for (int i = 1; bytes.size() < size; ++i) {
         bytes += "unit1.pas(" + QByteArray::number(i % 99991) + ',' + QByteArray::number(i % 79 + 1)
-                 + ") Warning: Local variable \"count\" is not used\n";
+            + ") Warning: Local variable \"count\" is not used\n";
     }
     bytes.truncate(size);
     return bytes;
@@ -59,8 +59,7 @@ void readBarePipe(const QString& path)
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     static std::vector<char> buffer(1 << 20);
-    while (started && read(fds[0], buffer.data(), buffer.size()) > 0) {
-    }
+    while (started && read(fds[0], buffer.data(), buffer.size()) > 0) { }
     close(fds[0]);
     if (started)
         waitpid(pid, nullptr, 0);

@@ -46,8 +46,7 @@ int runCompileBench(const QStringList& arguments, int runs)
     std::printf("command: %s\n%s", qPrintable(probe.commandText), qPrintable(probe.messagesText));
 
     const Bench::Timings timings = Bench::alternate(
-        runs, [&] { compileRun(source, options); },
-        [&] { runCompilerDirectly(probe.arguments, probe.sourceDir); });
+        runs, [&] { compileRun(source, options); }, [&] { runCompilerDirectly(probe.arguments, probe.sourceDir); });
     Bench::printClosingLine("compile", QStringLiteral("raw fpc"), timings);
     return 0;
 }

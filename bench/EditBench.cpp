@@ -34,7 +34,8 @@ class Probe {
 public:
     bool start(const QString& path, QSize size)
     {
-        const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quillforge-bench-probe"));
+        const QString program = QDir(QCoreApplication::applicationDirPath())
+                                    .filePath(QStringLiteral("quillforge-bench-probe"));
         if (!QFileInfo(program).isExecutable())
             return false;
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -140,9 +141,9 @@ int runEditBench(const QStringList& arguments, int runs)
         if (probe) {
             Bench::printClosingLine(typingName.constData(), baselineName,
                                     Bench::alternateTimed(runs, ownKey, [&] { return probe->keystroke(); }));
-            Bench::printClosingLine(
-                scrollingName.constData(), baselineName,
-                Bench::alternateTimed(runs, ownScroll, [&] { return probe->scroll(lines(probeScrolls)); }));
+            Bench::printClosingLine(scrollingName.constData(), baselineName,
+                                    Bench::alternateTimed(runs, ownScroll,
+                                                          [&] { return probe->scroll(lines(probeScrolls)); }));
         } else {
             QList<double> typing, scrolling;
             ownKey(); // warm-up, as with a baseline

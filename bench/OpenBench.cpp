@@ -88,7 +88,8 @@ int runOpenBench(const QStringList& arguments, int runs)
         bare = makeBareEditor(host);
         return ms;
     };
-    const Bench::Timings timings = Bench::alternateTimed(runs, [&] { return Bench::timeMs(open); }, baseline);
+    const Bench::Timings timings = Bench::alternateTimed(
+        runs, [&] { return Bench::timeMs(open); }, baseline);
     bare.reset();
     if (prompts.asked().size() < 2 || window.CurrentFileName() != path) {
         std::fprintf(stderr, "quillforge-bench open: the file did not open\n");
@@ -130,8 +131,9 @@ int runOpenBench(const QStringList& arguments, int runs)
                                        styles.data());
             });
         }
-        std::printf("going to the end: %.1f ms, styling the whole text and painting (the Pascal tokenizer alone %.1f ms)\n",
-                    Bench::median(toEnd), Bench::median(tokenizer));
+        std::printf(
+            "going to the end: %.1f ms, styling the whole text and painting (the Pascal tokenizer alone %.1f ms)\n",
+            Bench::median(toEnd), Bench::median(tokenizer));
     }
 
     Bench::printClosingLine("open", QStringLiteral("raw editor load"), timings);

@@ -64,7 +64,7 @@ bool usageOk(const QStringList& arguments, const char* name)
 }
 
 int runExport(const QStringList& arguments, int runs, const char* name, const char* extension,
-    void (OutputController::*command)())
+              void (OutputController::*command)())
 {
     if (!usageOk(arguments, name))
         return 2;

@@ -40,11 +40,11 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QWindow>
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstring>
@@ -213,8 +213,8 @@ int runFindBench(const QStringList& arguments, int runs)
     const QRegularExpression baselineRegex(input.pattern);
     qsizetype baselineFound = -1;
     auto baseline = [&] {
-        const char* data
-            = reinterpret_cast<const char*>(bare.SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+        const char* data = reinterpret_cast<const char*>(
+            bare.SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
         if (!regex && forward) {
             const void* at = memmem(data, std::size_t(size), word.constData(), std::size_t(word.size()));
             baselineFound = at ? static_cast<const char*>(at) - data : -1;
@@ -282,8 +282,8 @@ int runFindBench(const QStringList& arguments, int runs)
     }
     if (!right || baselineFound != expected || setup.prompts.asked().size() != 1)
         return fail("the search did not select the expected occurrence");
-    std::printf("find %s %s: the search itself (snapshot and engine) %.1f ms, median of %d\n",
-                qPrintable(arguments[1]), qPrintable(arguments[2]), Bench::median(engineOnly), runs);
+    std::printf("find %s %s: the search itself (snapshot and engine) %.1f ms, median of %d\n", qPrintable(arguments[1]),
+                qPrintable(arguments[2]), Bench::median(engineOnly), runs);
     const QString name = QStringLiteral("find %1 %2").arg(arguments[1], arguments[2]);
     Bench::printClosingLine(qPrintable(name),
                             regex ? QStringLiteral("bare editor, one QRegularExpression over the text")
@@ -352,8 +352,7 @@ int runReplaceAllBench(const QStringList& arguments, int runs)
                 undone ? "restores the text" : "DOES NOT restore the text");
     if (reached != grepCount || saved != sedBytes || !undone || setup.prompts.pendingReplies() != 0)
         return fail("replace-all does not match grep and sed");
-    Bench::printClosingLine(qPrintable(QStringLiteral("replace-all ") + arguments[1]), QStringLiteral("sed"),
-                            timings);
+    Bench::printClosingLine(qPrintable(QStringLiteral("replace-all ") + arguments[1]), QStringLiteral("sed"), timings);
     return 0;
 }
 
@@ -393,8 +392,8 @@ int runReplaceStepBench(const QStringList& arguments, int runs)
                     EditorTiming::paintToScreen(*setup.editor);
                     if (timer->isValid())
                         steps << double(timer->nsecsElapsed()) / 1e6;
-                    dialog.findChild<QAbstractButton*>(last ? QStringLiteral("btnCancel")
-                                                            : QStringLiteral("btnReplace"))
+                    dialog
+                        .findChild<QAbstractButton*>(last ? QStringLiteral("btnCancel") : QStringLiteral("btnReplace"))
                         ->click();
                     timer->start();
                     return dialog.result();

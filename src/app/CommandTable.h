@@ -72,12 +72,12 @@ struct Command {
     CommandId id = CommandId::None;
     const char* objectName = nullptr;
     CommandKind kind = CommandKind::MenuItem;
-    const char* menu = nullptr; // objectName of the menu it sits in
-    TextKey caption = {};       // its caption in the language file
-    TextKey hint = {};          // its hint in the language file
+    const char* menu = nullptr;              // objectName of the menu it sits in
+    TextKey caption = {};                    // its caption in the language file
+    TextKey hint = {};                       // its hint in the language file
     const char16_t* designCaption = nullptr; // the caption a language never replaces
     const char16_t* designHint = nullptr;    // the hint a language never replaces
-    int icon = -1;              // index of the toolbar icons
+    int icon = -1;                           // index of the toolbar icons
     QKeyCombination shortcut = QKeyCombination();
     const char* toolButton = nullptr; // objectName of the action's toolbar button
     int toolbarPosition = -1;         // left to right; -1: not on the toolbar
@@ -247,8 +247,7 @@ constexpr void forEachWindowText(Each each)
     for (const Command& command : CommandTable) {
         const bool isAction = command.kind == CommandKind::Action;
         if (command.caption.key)
-            each(command.caption, isAction ? TextTarget::ActionCaption : TextTarget::MenuCaption,
-                 command.objectName);
+            each(command.caption, isAction ? TextTarget::ActionCaption : TextTarget::MenuCaption, command.objectName);
         if (command.hint.key)
             each(command.hint, TextTarget::ActionHint, command.objectName);
         if (command.buttonHint.key)

@@ -12,8 +12,8 @@
 
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <functional>
+#include <numbers>
 
 namespace {
 
@@ -351,21 +351,26 @@ void paintPlay(QPainter& p, const QRectF& r)
 Drawing drawingFor(int index)
 {
     switch (index) {
-    case 0: return paintScissors;
+    case 0:
+        return paintScissors;
     case 1:
         return [](QPainter& p) {
             paintDocument(p, QRectF(1.5, 1.5, 8, 10));
             paintDocument(p, QRectF(6.5, 4.5, 8, 10));
         };
-    case 2: return [](QPainter& p) { paintFloppy(p, QRectF(1.5, 1.5, 13, 13)); };
-    case 3: return paintClipboard;
-    case 4: return paintFolder;
+    case 2:
+        return [](QPainter& p) { paintFloppy(p, QRectF(1.5, 1.5, 13, 13)); };
+    case 3:
+        return paintClipboard;
+    case 4:
+        return paintFolder;
     case 5:
         return [](QPainter& p) {
             paintDocument(p, QRectF(2.5, 1.5, 10, 13));
             paintSparkle(p, QPointF(12.5, 4.0), 3.6);
         };
-    case 6: return [](QPainter& p) { paintMagnifier(p, QPointF(6.5, 6.5), 4.5, 5.5); };
+    case 6:
+        return [](QPainter& p) { paintMagnifier(p, QPointF(6.5, 6.5), 4.5, 5.5); };
     case 7:
         return [](QPainter& p) {
             paintMagnifier(p, QPointF(5.5, 5.5), 3.8, 3.8);
@@ -381,16 +386,21 @@ Drawing drawingFor(int index)
             paintMagnifier(p, QPointF(5.5, 5.5), 3.8, 2.8);
             paintPencil(p, QPointF(7.5, 15.0), 10.5);
         };
-    case 10: return [](QPainter& p) { paintUndo(p, false); };
-    case 11: return [](QPainter& p) { paintUndo(p, true); };
-    case 12: return [](QPainter& p) { paintGear(p, QPointF(8, 8), 7.0, 4.8, 8); };
+    case 10:
+        return [](QPainter& p) { paintUndo(p, false); };
+    case 11:
+        return [](QPainter& p) { paintUndo(p, true); };
+    case 12:
+        return [](QPainter& p) { paintGear(p, QPointF(8, 8), 7.0, 4.8, 8); };
     case 13:
         return [](QPainter& p) {
             paintGear(p, QPointF(6, 6), 5.4, 3.7, 8);
             paintPlay(p, QRectF(8.5, 7.5, 6.5, 8));
         };
-    case 14: return [](QPainter& p) { paintResultsPane(p, true); };
-    case 15: return [](QPainter& p) { paintResultsPane(p, false); };
+    case 14:
+        return [](QPainter& p) { paintResultsPane(p, true); };
+    case 15:
+        return [](QPainter& p) { paintResultsPane(p, false); };
     case 16:
         return [](QPainter& p) {
             paintFloppy(p, QRectF(1.5, 1.5, 11, 11));
@@ -406,7 +416,8 @@ Drawing drawingFor(int index)
             paintFloppy(p, QRectF(4.5, 0.5, 11, 11));
             paintFloppy(p, QRectF(0.5, 4.5, 11, 11));
         };
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -493,8 +504,7 @@ QPixmap picture(const QString& name)
     if (key != QLatin1String("TABUP") && key != QLatin1String("TABDOWN"))
         return {};
     const bool up = key == QLatin1String("TABUP");
-    return render([up](QPainter& p) { paintVerticalArrow(p, 8, 3.5, 12.5, up, Blue, BlueDark); }, 16,
-                  screenRatio());
+    return render([up](QPainter& p) { paintVerticalArrow(p, 8, 3.5, 12.5, up, Blue, BlueDark); }, 16, screenRatio());
 }
 
 void paintApplicationIcon(QPainter& p)

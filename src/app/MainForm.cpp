@@ -58,9 +58,9 @@ constexpr int SlotTabsWidth = 235;
 constexpr int BtnTabLeft = 643;
 
 struct PaneGeometry {
-    int paneTopFromBottom;    // pane top = CH - this
+    int paneTopFromBottom; // pane top = CH - this
     int paneHeight;
-    int btnTopFromBottom;     // btntab top = CH - this
+    int btnTopFromBottom;       // btntab top = CH - this
     int editorHeightFromBottom; // editor height = CH - this
 };
 constexpr PaneGeometry Expanded{145, 127, 142, 172};
@@ -109,7 +109,6 @@ void CommandButton::actionEvent(QActionEvent* event)
         setToolTip(Hints::plainToolTip(Hints::shortHint(hint.toString())));
 }
 
-
 TMainForm::TMainForm(const QString& programDir, Prompts& prompts, const QStringList& arguments, QWidget* parent)
     : QMainWindow(parent)
     , m_programDir(programDir)
@@ -136,10 +135,11 @@ TMainForm::TMainForm(const QString& programDir, Prompts& prompts, const QStringL
     buildStatusBar(m_client);
     m_client->installEventFilter(this);
 
-    m_recentFiles = std::make_unique<RecentFiles>(
-        m_settings, *m_slots, m_prompts, *m_textTable, *fileMenu(),
-        RecentFiles::LanguageHooks{[this] { return m_languageFile; },
-                                   [this](const QString& name) { setLanguageFile(name); }});
+    m_recentFiles = std::make_unique<RecentFiles>(m_settings, *m_slots, m_prompts, *m_textTable, *fileMenu(),
+                                                  RecentFiles::LanguageHooks{[this] { return m_languageFile; },
+                                                                             [this](const QString& name) {
+                                                                                 setLanguageFile(name);
+                                                                             }});
     m_fileCommands = std::make_unique<FileCommands>(*m_slots, *this, *m_recentFiles, m_prompts, *m_textTable,
                                                     [this] { show(); });
 
@@ -193,8 +193,7 @@ void TMainForm::setUpLanguage()
         if (m_compileController)
             m_compileController->applyLanguage();
     };
-    m_languageController
-        = std::make_unique<LanguageController>(this, WindowTexts, *m_textTable, m_programDir, hooks);
+    m_languageController = std::make_unique<LanguageController>(this, WindowTexts, *m_textTable, m_programDir, hooks);
     m_languageController->buildLanguageMenu(languageMenu());
     m_languageController->applyLanguage();
 }
@@ -316,11 +315,11 @@ void TMainForm::buildSlotTabs(QWidget* client)
     m_tabfichiers->setExpanding(false);
     m_tabfichiers->setFocusPolicy(Qt::NoFocus);
     m_tabfichiers->setUsesScrollButtons(false);
-    m_tabfichiers->setStyleSheet(QStringLiteral(
-        "QTabBar::tab { border: 1px solid #a8a8a8; border-bottom: none; border-top-left-radius: 3px;"
-        " border-top-right-radius: 3px; padding: 1px 6px; margin-right: 1px; background: #e4e4e4; }"
-        "QTabBar::tab:selected { background: #ffffff; }"
-        "QTabBar::tab:hover:!selected { background: #f0f0f0; }"));
+    m_tabfichiers->setStyleSheet(
+        QStringLiteral("QTabBar::tab { border: 1px solid #a8a8a8; border-bottom: none; border-top-left-radius: 3px;"
+                       " border-top-right-radius: 3px; padding: 1px 6px; margin-right: 1px; background: #e4e4e4; }"
+                       "QTabBar::tab:selected { background: #ffffff; }"
+                       "QTabBar::tab:hover:!selected { background: #f0f0f0; }"));
     for (int slot = 0; slot < SlotCount; ++slot)
         m_tabfichiers->addTab(QStringLiteral("edit%1").arg(slot));
     connect(m_tabfichiers, &QTabBar::tabBarClicked, this, [this](int index) {
@@ -570,12 +569,30 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 // ---------------------------------------------------------------------------
 // Shared state and status
 
-int TMainForm::CurrentSlot() const { return m_slots->CurrentSlot(); }
-SlotEditor* TMainForm::ActiveEditor() const { return m_slots->ActiveEditor(); }
-SlotEditor* TMainForm::editor(int slot) const { return m_slots->editor(slot); }
-const QString& TMainForm::CurrentFileName() const { return m_slots->CurrentFileName(); }
-QString TMainForm::slotFile(int slot) const { return m_slots->slotFile(slot); }
-const QString& TMainForm::SourceDir() const { return m_compileController->SourceDir(); }
+int TMainForm::CurrentSlot() const
+{
+    return m_slots->CurrentSlot();
+}
+SlotEditor* TMainForm::ActiveEditor() const
+{
+    return m_slots->ActiveEditor();
+}
+SlotEditor* TMainForm::editor(int slot) const
+{
+    return m_slots->editor(slot);
+}
+const QString& TMainForm::CurrentFileName() const
+{
+    return m_slots->CurrentFileName();
+}
+QString TMainForm::slotFile(int slot) const
+{
+    return m_slots->slotFile(slot);
+}
+const QString& TMainForm::SourceDir() const
+{
+    return m_compileController->SourceDir();
+}
 
 void TMainForm::RefreshStatus()
 {
@@ -601,10 +618,22 @@ void TMainForm::showCommandStates(const DocumentCommandStates& states)
     toolButton(CommandId::CompileAndRunButton)->setEnabled(states.compileAndRun);
 }
 
-bool TMainForm::isSaveEnabled() const { return command(CommandId::FileSave)->isEnabled(); }
-bool TMainForm::isSaveAllEnabled() const { return command(CommandId::FileSaveAll)->isEnabled(); }
-bool TMainForm::isCompileEnabled() const { return command(CommandId::Compile)->isEnabled(); }
-bool TMainForm::isCompileAndRunEnabled() const { return command(CommandId::CompileAndRun)->isEnabled(); }
+bool TMainForm::isSaveEnabled() const
+{
+    return command(CommandId::FileSave)->isEnabled();
+}
+bool TMainForm::isSaveAllEnabled() const
+{
+    return command(CommandId::FileSaveAll)->isEnabled();
+}
+bool TMainForm::isCompileEnabled() const
+{
+    return command(CommandId::Compile)->isEnabled();
+}
+bool TMainForm::isCompileAndRunEnabled() const
+{
+    return command(CommandId::CompileAndRun)->isEnabled();
+}
 
 bool TMainForm::resultsPaneExpanded() const
 {
@@ -735,20 +764,32 @@ void TMainForm::runStandardEditAction(const char* which)
     QWidget* focused = QApplication::focusWidget();
     const QByteArray op(which);
     if (auto* sci = qobject_cast<QsciScintilla*>(focused)) {
-        if (op == "undo") sci->undo();
-        else if (op == "cut") sci->cut();
-        else if (op == "copy") sci->copy();
-        else if (op == "paste") sci->paste();
+        if (op == "undo")
+            sci->undo();
+        else if (op == "cut")
+            sci->cut();
+        else if (op == "copy")
+            sci->copy();
+        else if (op == "paste")
+            sci->paste();
     } else if (auto* line = qobject_cast<QLineEdit*>(focused)) {
-        if (op == "undo") line->undo();
-        else if (op == "cut") line->cut();
-        else if (op == "copy") line->copy();
-        else if (op == "paste") line->paste();
+        if (op == "undo")
+            line->undo();
+        else if (op == "cut")
+            line->cut();
+        else if (op == "copy")
+            line->copy();
+        else if (op == "paste")
+            line->paste();
     } else if (auto* text = qobject_cast<QPlainTextEdit*>(focused)) {
-        if (op == "undo") text->undo();
-        else if (op == "cut") text->cut();
-        else if (op == "copy") text->copy();
-        else if (op == "paste") text->paste();
+        if (op == "undo")
+            text->undo();
+        else if (op == "cut")
+            text->cut();
+        else if (op == "copy")
+            text->copy();
+        else if (op == "paste")
+            text->paste();
     }
     EditRedo1Update();
 }

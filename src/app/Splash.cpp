@@ -22,8 +22,8 @@ const QColor DescriptionColor(197, 68, 5);
 // is missing, `narrowFallback` (a family of close width) comes next, so the
 // description still fits its box; otherwise the style hint lets fontconfig
 // pick a substitute.
-QFont designFont(const QString& family, QFont::StyleHint hint, int pixelSize, QFont::Weight weight,
-                 bool italic = false, const QString& narrowFallback = QString())
+QFont designFont(const QString& family, QFont::StyleHint hint, int pixelSize, QFont::Weight weight, bool italic = false,
+                 const QString& narrowFallback = QString())
 {
     QFont font(family);
     if (!narrowFallback.isEmpty())
@@ -44,8 +44,8 @@ void setTextColor(QWidget* widget, QPalette::ColorRole role, const QColor& color
     widget->setPalette(palette);
 }
 
-QLabel* makeLabel(QWidget* parent, const QString& name, const QRect& geometry, const QString& text,
-                  const QFont& font, const QColor& color)
+QLabel* makeLabel(QWidget* parent, const QString& name, const QRect& geometry, const QString& text, const QFont& font,
+                  const QColor& color)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
@@ -83,15 +83,12 @@ Tsplash::Tsplash(const QString& contactAddress, const QString& compilerSiteAddre
 
     m_subtitle = makeLabel(this, QStringLiteral("Label9"), QRect(32, 81, 321, 16),
                            QStringLiteral("Mini environnement de développement"),
-                           designFont(QStringLiteral("Georgia"), QFont::Serif, 13, QFont::Bold, true),
-                           SubtitleColor);
+                           designFont(QStringLiteral("Georgia"), QFont::Serif, 13, QFont::Bold, true), SubtitleColor);
     m_subtitle->setAutoFillBackground(true);
     setTextColor(m_subtitle, QPalette::Window, Qt::white);
 
-    m_version = makeLabel(this, QStringLiteral("Label1"), QRect(232, 9, 153, 24),
-                          QStringLiteral("Version 0.2.0.5"),
-                          designFont(QStringLiteral("Arial Black"), QFont::SansSerif, 16, QFont::Black),
-                          VersionColor);
+    m_version = makeLabel(this, QStringLiteral("Label1"), QRect(232, 9, 153, 24), QStringLiteral("Version 0.2.0.5"),
+                          designFont(QStringLiteral("Arial Black"), QFont::SansSerif, 16, QFont::Black), VersionColor);
 
     m_description = new QPlainTextEdit(this);
     m_description->setObjectName(QStringLiteral("Memo1"));

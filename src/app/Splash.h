@@ -75,8 +75,8 @@ private:
     QLabel* m_version = nullptr;
     QPlainTextEdit* m_description = nullptr;
     QLabel* m_contact = nullptr;
-    bool m_placed = false;          // centred at the first showing, then kept there
-    bool m_hidMainWindow = false;   // the About command hid the main window
+    bool m_placed = false;        // centred at the first showing, then kept there
+    bool m_hidMainWindow = false; // the About command hid the main window
 };
 
 namespace SplashSettings {

@@ -4,9 +4,9 @@
 #include "app/Icons.h"
 #include "app/MainForm.h"
 #include "app/Splash.h"
-#include "platform/SettingsFile.h"
 #include "platform/Paths.h"
 #include "platform/QtPrompts.h"
+#include "platform/SettingsFile.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -27,7 +27,6 @@ QString decodeOutputLines(const QByteArray& output)
     return text;
 }
 
-
 bool somethingAt(const QString& path)
 {
     const QFileInfo info(path);
@@ -88,8 +87,7 @@ CompileRunResult compileRun(const QString& fileName, const CompilerOptions& opti
 
     const QString sourceName = Paths::fileNameOf(source);
     result.arguments << Paths::ShortPath(options.text(u"binpath")) + QStringLiteral("fpc")
-                     << QStringLiteral("./") + Paths::ShortPath(sourceName)
-                     << QStringLiteral("-o./") + result.exeName;
+                     << QStringLiteral("./") + Paths::ShortPath(sourceName) << QStringLiteral("-o./") + result.exeName;
     result.arguments << options.switchArguments();
     result.commandText = commandText(result.arguments);
 
@@ -97,7 +95,7 @@ CompileRunResult compileRun(const QString& fileName, const CompilerOptions& opti
     result.output = RunCaptured(result.arguments.first(), result.arguments.mid(1), result.sourceDir);
     result.exeSize = ExeFileSize(result.exePath);
     result.messagesText = decodeOutputLines(result.output) + QStringLiteral("File size : ")
-                          + QString::number(result.exeSize) + QStringLiteral(" octets\n");
+        + QString::number(result.exeSize) + QStringLiteral(" octets\n");
 
     // What the compiler leaves for this program: named after the document
     // without its extension, beside it. Anything else in the folder, and the

@@ -23,9 +23,9 @@ enum class CompileOutcome {
 
 struct CompileRunResult {
     CompileOutcome kind = CompileOutcome::NoFile;
-    QString sourceDir; // the document's folder, ending in "/"
-    QString exeName;   // the executable's file name, without folder
-    QString exePath;   // sourceDir + exeName
+    QString sourceDir;     // the document's folder, ending in "/"
+    QString exeName;       // the executable's file name, without folder
+    QString exePath;       // sourceDir + exeName
     QStringList arguments; // argv, the compiler first
     QString commandText;   // what the "Commande" tab shows
     QByteArray output;     // the compiler's output as it wrote it

@@ -113,8 +113,8 @@ bool CompilerOptions::save(IniFile& settings, QString* errorText) const
     for (int i = 0; i < Count; ++i) {
         const CompilerOptionInfo& option = info(i);
         const QString value = option.kind == OptionKind::Text
-                                  ? m_texts[static_cast<std::size_t>(i)]
-                                  : (m_flags[static_cast<std::size_t>(i)] ? QStringLiteral("1") : QStringLiteral("0"));
+            ? m_texts[static_cast<std::size_t>(i)]
+            : (m_flags[static_cast<std::size_t>(i)] ? QStringLiteral("1") : QStringLiteral("0"));
         if (!settings.writeString(section, option.keyName(), value, errorText))
             return false;
     }

@@ -5,9 +5,9 @@
 
 #include "compile/Toolchain.h"
 
+#include <QAnyStringView>
 #include <QString>
 #include <QStringList>
-#include <QAnyStringView>
 
 #include <array>
 #include <functional>
@@ -24,10 +24,10 @@ enum class ChoiceGroup { None, LinkingChoice, OptimisationLevel, CodePreference 
 enum class TextDefault { Empty, IncludePath, UnitPath, BinPath };
 
 struct CompilerOptionInfo {
-    const char* key;     // key in section "ParamCompil"
+    const char* key; // key in section "ParamCompil"
     OptionKind kind;
-    ChoiceGroup group;   // ChoiceGroup::None unless kind is Choice
-    bool defaultValue;   // flags and choices
+    ChoiceGroup group; // ChoiceGroup::None unless kind is Choice
+    bool defaultValue; // flags and choices
     TextDefault textDefault;
     const char* control; // objectName of the dialog's control
     // Text options: prefix of the path argument. Flags and choices: the

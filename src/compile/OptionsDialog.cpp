@@ -22,7 +22,6 @@
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
 
-
 namespace {
 
 constexpr int ClientWidth = 422;
@@ -41,16 +40,26 @@ struct CaptionText {
 };
 
 constexpr CaptionText Captions[] = {
-    {"tabchem", "optiondialog", "chemrep"},    {"GroupBox1", "optiondialog", "chemrech"},
-    {"Label1", "optiondialog", "labhint"},     {"Labobj", "optiondialog", "lobj"},
-    {"Lablib", "optiondialog", "llibs"},       {"Labinc", "optiondialog", "lincs"},
-    {"Labunits", "optiondialog", "lunit"},     {"GroupBox2", "optiondialog", "chembin"},
-    {"Labbin", "optiondialog", "lbin"},        {"TabSynt", "optiondialog", "optcomp"},
-    {"GroupBox3", "optiondialog", "lsynt"},    {"GroupBox4", "optiondialog", "gb4lib"},
-    {"TabCode", "optiondialog", "Tcde"},       {"GroupBox5", "optiondialog", "gb5lib"},
-    {"GroupBox6", "optiondialog", "gb6lib"},   {"GroupBox7", "optiondialog", "gb7lib"},
-    {"Tabverbose", "optiondialog", "tverblib"}, {"GroupBox8", "optiondialog", "gb8lib"},
-    {"CBdefaultparam", "optiondialog", "retparam"}, {"BtnOk", "Dialog", "Ok"},
+    {"tabchem", "optiondialog", "chemrep"},
+    {"GroupBox1", "optiondialog", "chemrech"},
+    {"Label1", "optiondialog", "labhint"},
+    {"Labobj", "optiondialog", "lobj"},
+    {"Lablib", "optiondialog", "llibs"},
+    {"Labinc", "optiondialog", "lincs"},
+    {"Labunits", "optiondialog", "lunit"},
+    {"GroupBox2", "optiondialog", "chembin"},
+    {"Labbin", "optiondialog", "lbin"},
+    {"TabSynt", "optiondialog", "optcomp"},
+    {"GroupBox3", "optiondialog", "lsynt"},
+    {"GroupBox4", "optiondialog", "gb4lib"},
+    {"TabCode", "optiondialog", "Tcde"},
+    {"GroupBox5", "optiondialog", "gb5lib"},
+    {"GroupBox6", "optiondialog", "gb6lib"},
+    {"GroupBox7", "optiondialog", "gb7lib"},
+    {"Tabverbose", "optiondialog", "tverblib"},
+    {"GroupBox8", "optiondialog", "gb8lib"},
+    {"CBdefaultparam", "optiondialog", "retparam"},
+    {"BtnOk", "Dialog", "Ok"},
     {"BtnCancel", "Dialog", "Annuler"},
 };
 
@@ -102,8 +111,9 @@ QLabel* label(const char* name, QWidget* parent)
 
 TFmOptPath::TFmOptPath(Toolchain toolchain, SettingsFile& settings, const TextTable& texts, Prompts& prompts,
                        QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                          | Qt::CustomizeWindowHint)
+    : QDialog(parent,
+              Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                  | Qt::CustomizeWindowHint)
     , m_options(std::move(toolchain))
     , m_settings(settings)
     , m_texts(texts)
@@ -162,8 +172,8 @@ void TFmOptPath::buildControls()
     label1->setBackgroundRole(QPalette::ToolTipBase);
     label1->setForegroundRole(QPalette::ToolTipText);
     paths->addWidget(label1, 0, 0, 1, 2);
-    const std::array<std::pair<const char*, const char*>, 4> pathRows{{
-        {"Labobj", "obpath"}, {"Lablib", "libpath"}, {"Labinc", "incpath"}, {"Labunits", "unipath"}}};
+    const std::array<std::pair<const char*, const char*>, 4> pathRows{
+        {{"Labobj", "obpath"}, {"Lablib", "libpath"}, {"Labinc", "incpath"}, {"Labunits", "unipath"}}};
     int row = 1;
     for (const auto& [labelName, key] : pathRows) {
         QLabel* caption = label(labelName, groupBox1);
@@ -416,8 +426,9 @@ void TFmOptPath::fitHeight()
     int pageHeight = 0;
     for (int tab = 0; tab < m_pageControl1->count(); ++tab) {
         const QLayout* pageLayout = m_pageControl1->widget(tab)->layout();
-        pageHeight = std::max(pageHeight, pageLayout->hasHeightForWidth() ? pageLayout->totalHeightForWidth(pageWidth)
-                                                                          : pageLayout->totalMinimumSize().height());
+        pageHeight = std::max(pageHeight,
+                              pageLayout->hasHeightForWidth() ? pageLayout->totalHeightForWidth(pageWidth)
+                                                              : pageLayout->totalMinimumSize().height());
     }
     TabRows* tabRows = m_pageControl1->tabRows();
     const int tabsHeight = tabRows->heightForWidth(pagesWidth);

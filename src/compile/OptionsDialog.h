@@ -25,8 +25,7 @@ public:
     // The options are read from and written to `settings` each time; `settings`,
     // `texts` and `prompts` outlive the dialog. The dialog takes its texts and loads the stored
     // options at once (Button1Click).
-    TFmOptPath(Toolchain toolchain, SettingsFile& settings, const TextTable& texts, Prompts& prompts,
-               QWidget* parent);
+    TFmOptPath(Toolchain toolchain, SettingsFile& settings, const TextTable& texts, Prompts& prompts, QWidget* parent);
 
     // The live options. A change made here shows in the controls at once.
     CompilerOptions& options() { return m_options; }

@@ -11,8 +11,8 @@ QString resourceReport(const QString& output, const QString& scriptPath)
     if (output.size() != ResourceBannerLength)
         return output.mid(ResourceBannerLength);
     return QStringLiteral(" File ") + scriptPath + QStringLiteral(" successfully compiled, \r\n")
-           + Paths::fileNameOf(Paths::withExtension(scriptPath, QStringLiteral(".res")))
-           + QStringLiteral(" successfully created.");
+        + Paths::fileNameOf(Paths::withExtension(scriptPath, QStringLiteral(".res")))
+        + QStringLiteral(" successfully created.");
 }
 
 ResourceResult CompileResource(const QString& programDir, const QString& target, const QString& scriptPath)

@@ -99,8 +99,7 @@ QByteArray RunCaptured(const QString& program, const QStringList& arguments, con
     }
     output.truncate(used);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
     return output;
 }
 

@@ -15,8 +15,7 @@
 // Returns the bytes exactly as the child wrote them; empty when the program
 // cannot be started (not found, not executable, missing working folder).
 // The exit code is not part of the contract and is not returned.
-QByteArray RunCaptured(const QString& program, const QStringList& arguments,
-                       const QString& workingDir = {});
+QByteArray RunCaptured(const QString& program, const QStringList& arguments, const QString& workingDir = {});
 
 // How the "Commande" tab shows an argv: the pieces joined by blanks, each
 // piece that holds white space or a quote shown in single quotes (a single

@@ -10,17 +10,25 @@ namespace {
 // Looked for on PATH, in this order, when neither the setting nor $TERMINAL
 // names one.
 const QStringList CommonTerminals = {
-    QStringLiteral("x-terminal-emulator"), QStringLiteral("xterm"),          QStringLiteral("gnome-terminal"),
-    QStringLiteral("konsole"),             QStringLiteral("xfce4-terminal"), QStringLiteral("mate-terminal"),
-    QStringLiteral("terminator"),          QStringLiteral("alacritty"),      QStringLiteral("kitty"),
-    QStringLiteral("foot"),                QStringLiteral("urxvt"),          QStringLiteral("uxterm"),
+    QStringLiteral("x-terminal-emulator"),
+    QStringLiteral("xterm"),
+    QStringLiteral("gnome-terminal"),
+    QStringLiteral("konsole"),
+    QStringLiteral("xfce4-terminal"),
+    QStringLiteral("mate-terminal"),
+    QStringLiteral("terminator"),
+    QStringLiteral("alacritty"),
+    QStringLiteral("kitty"),
+    QStringLiteral("foot"),
+    QStringLiteral("urxvt"),
+    QStringLiteral("uxterm"),
 };
 
 // $1 is the folder, $2 the program. The text after the run is fixed.
 QString wrapperScript()
 {
     return QStringLiteral("cd -- \"$1\" && \"$2\"; echo; printf '%s' '")
-           + QString::fromUtf16(TerminalLauncher::PressEnterText) + QStringLiteral("'; read _");
+        + QString::fromUtf16(TerminalLauncher::PressEnterText) + QStringLiteral("'; read _");
 }
 
 } // namespace
@@ -33,7 +41,8 @@ TerminalLauncher::TerminalLauncher(QString configured, QProcessEnvironment envir
 
 QString TerminalLauncher::findOnPath(const QString& name) const
 {
-    const QStringList path = m_environment.value(QStringLiteral("PATH")).split(QDir::listSeparator(), Qt::SkipEmptyParts);
+    const QStringList path = m_environment.value(QStringLiteral("PATH"))
+                                 .split(QDir::listSeparator(), Qt::SkipEmptyParts);
     // An empty list would make findExecutable search the system PATH.
     if (path.isEmpty())
         return {};

@@ -88,8 +88,8 @@ Toolchain Toolchain::locate(const QString& programDir)
     const CompilerAnswers answers = askCompiler(hasOwnCompiler ? ownFpc : QStringLiteral("fpc"));
     toolchain.fpcVersion = answers.version;
     toolchain.target = (!answers.processor.isEmpty() && !answers.system.isEmpty())
-                           ? answers.processor + QLatin1Char('-') + answers.system
-                           : builtTarget();
+        ? answers.processor + QLatin1Char('-') + answers.system
+        : builtTarget();
 
     // The bin folder counts only when it holds the compiler: the program's
     // own build puts the resource compiler front-end in bin/<target>/ too.
@@ -114,7 +114,7 @@ QString Toolchain::findInstalledUnitRoot(const QStringList& libDirs, const QStri
         return {};
     for (const QString& libDir : libDirs) {
         const QString candidate = withSlash(libDir) + QStringLiteral("fpc/") + version + QStringLiteral("/units/")
-                                  + target + QLatin1Char('/');
+            + target + QLatin1Char('/');
         if (QFileInfo(candidate).isDir())
             return candidate;
     }
@@ -144,5 +144,5 @@ QString Toolchain::defaultUnitPath() const
     // A list joined by ";" is not one path: each folder goes through
     // ShortPath on its own, the wildcard one as it stands.
     return Paths::ShortPath(unitRoot) + QLatin1Char(';') + Paths::ShortPath(unitRoot + QStringLiteral("rtl/"))
-           + QLatin1Char(';') + unitRoot + QLatin1Char('*');
+        + QLatin1Char(';') + unitRoot + QLatin1Char('*');
 }

@@ -25,8 +25,7 @@ struct Toolchain {
 
     // The unit folder "<libDir>fpc/<version>/units/<target>/" of the first of
     // `libDirs` (each ending in "/") that has it; empty when none has.
-    static QString findInstalledUnitRoot(const QStringList& libDirs, const QString& version,
-                                         const QString& target);
+    static QString findInstalledUnitRoot(const QStringList& libDirs, const QString& version, const QString& target);
     // The folders an installed compiler's units are looked for in: each
     // multiarch folder of /usr/lib ("/usr/lib/x86_64-linux-gnu/"), then
     // "/usr/lib/" and "/usr/local/lib/".

@@ -6,7 +6,8 @@ namespace ColourScheme {
 
 StyleLook lookOf(std::span<const StyleLook> looks, int style)
 {
-    const auto row = std::find_if(looks.begin(), looks.end(), [style](const StyleLook& look) { return look.style == style; });
+    const auto row = std::find_if(looks.begin(), looks.end(),
+                                  [style](const StyleLook& look) { return look.style == style; });
     return row != looks.end() ? *row : StyleLook{style, Plain.foreground, Plain.bold, Plain.italic};
 }
 

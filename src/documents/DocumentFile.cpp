@@ -87,7 +87,8 @@ bool read(const QString& path, LoadedDocument& document, QString* errorText)
         reason = file.errorString();
     }
     if (errorText)
-        *errorText = QStringLiteral("Impossible de lire le fichier \"%1\".\n%2").arg(QDir::toNativeSeparators(path), reason);
+        *errorText = QStringLiteral("Impossible de lire le fichier \"%1\".\n%2")
+                         .arg(QDir::toNativeSeparators(path), reason);
     return false;
 }
 
@@ -128,7 +129,8 @@ bool write(const QString& path, const QByteArray& fileBytes, QString* errorText)
     if (replaceContents(path, fileBytes, &reason))
         return true;
     if (errorText)
-        *errorText = QStringLiteral("Impossible d'enregistrer le fichier \"%1\".\n%2").arg(QDir::toNativeSeparators(path), reason);
+        *errorText = QStringLiteral("Impossible d'enregistrer le fichier \"%1\".\n%2")
+                         .arg(QDir::toNativeSeparators(path), reason);
     return false;
 }
 

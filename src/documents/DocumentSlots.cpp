@@ -45,8 +45,9 @@ void DocumentSlots::switchToSlot(int slot)
 
 void DocumentSlots::commandEvent(DocumentEvent event)
 {
-    const DocumentCommandStates next
-        = nextCommandStates(m_states, event, ActiveSlotFacts{ActiveEditor()->isDocumentModified(), m_currentFileName});
+    const DocumentCommandStates next = nextCommandStates(m_states, event,
+                                                         ActiveSlotFacts{ActiveEditor()->isDocumentModified(),
+                                                                         m_currentFileName});
     if (next == m_states)
         return;
     m_states = next;

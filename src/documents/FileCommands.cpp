@@ -133,8 +133,8 @@ void FileCommands::OpenGivenFile(const QString& path)
     if (!AskSaveCurrent())
         return;
     m_openDialog.fileName = path;
-    m_openDialog.title = m_texts.value("Dialog", "DyouWant2Open") + QLatin1Char(' ')
-                         + Paths::fileNameOf(path) + QLatin1Char('?');
+    m_openDialog.title = m_texts.value("Dialog", "DyouWant2Open") + QLatin1Char(' ') + Paths::fileNameOf(path)
+        + QLatin1Char('?');
     m_openDialog.folder = Paths::folderOf(info.absoluteFilePath());
     m_openDialog.filterIndex = AllFilesFilter;
     const bool confirmed = m_prompts.openFile(m_openDialog);
@@ -153,8 +153,7 @@ bool FileCommands::writeActiveEditor(const QString& path)
     // Never write a character the file's encoding cannot hold: the user
     // chooses UTF-8 for the document or nothing is written.
     if (format.encoding == TextEncoding::Windows1252 && !TextCodec::canEncodeWindows1252(QString::fromUtf8(text))) {
-        const QString question = m_texts.value("erreur", "enr_utf8") + QStringLiteral("\r\n")
-                                 + Paths::fileNameOf(path);
+        const QString question = m_texts.value("erreur", "enr_utf8") + QStringLiteral("\r\n") + Paths::fileNameOf(path);
         if (m_prompts.confirm(question) != Prompts::Answer::Yes)
             return false;
         format.encoding = TextEncoding::Utf8;
@@ -262,7 +261,7 @@ bool FileCommands::AskSaveAll()
         const QString question = file.isEmpty()
             ? m_texts.value("erreur", "enr_ce_nouv_fich") + QStringLiteral("\r\n") + slotLabel(n)
             : m_texts.value("erreur", "enr_modif") + QLatin1Char(' ') + Paths::fileNameOf(file)
-                  + QStringLiteral(" ?\r\n") + slotLabel(n);
+                + QStringLiteral(" ?\r\n") + slotLabel(n);
         goOn = askAboutActiveSlot(question);
     }
     m_slots.makeSlotCurrent(active);
@@ -276,11 +275,10 @@ bool FileCommands::AskSaveCurrent()
         return true;
     const int slot = m_slots.CurrentSlot();
     const QString file = m_slots.CurrentFileName();
-    const QString question = file.isEmpty()
-        ? m_texts.value("erreur", "enr_ce_nouv_fich") + QStringLiteral("\r\n")
-              + m_texts.value("erreur", "cont_dans") + QLatin1Char(' ') + QString::number(slot)
-        : m_texts.value("erreur", "enr_modif") + QLatin1Char(' ') + Paths::fileNameOf(file)
-              + QStringLiteral(" ?\r\n") + slotLabel(slot);
+    const QString question = file.isEmpty() ? m_texts.value("erreur", "enr_ce_nouv_fich") + QStringLiteral("\r\n")
+            + m_texts.value("erreur", "cont_dans") + QLatin1Char(' ') + QString::number(slot)
+                                            : m_texts.value("erreur", "enr_modif") + QLatin1Char(' ')
+            + Paths::fileNameOf(file) + QStringLiteral(" ?\r\n") + slotLabel(slot);
     return askAboutActiveSlot(question);
 }
 

@@ -17,22 +17,22 @@ public:
     enum Style : unsigned char {
         Default = 0, // blanks, line breaks outside comments, bytes that start no token
         Identifier,
-        CommentBrace,     // { }
-        CommentParen,     // (* *)
-        CommentLine,      // // to the end of the line
-        DirectiveBrace,   // {$ }
-        DirectiveParen,   // (*$ *)
-        Number,           // 42, octal &17, binary %1010
-        HexNumber,        // $FF
-        FloatNumber,      // 1.5, 2e10, 3.0E-2
-        Keyword,          // reserved words and modifiers, in any case
-        String,           // 'it''s'
-        Character,        // #13, #$0D
-        UnclosedString,   // a quote not closed on its line
-        Operator,         // symbols and punctuation
-        Asm,              // the body of an asm block
-        AsmCommentBrace,  // { } inside an asm block
-        AsmCommentParen,  // (* *) inside an asm block
+        CommentBrace,    // { }
+        CommentParen,    // (* *)
+        CommentLine,     // // to the end of the line
+        DirectiveBrace,  // {$ }
+        DirectiveParen,  // (*$ *)
+        Number,          // 42, octal &17, binary %1010
+        HexNumber,       // $FF
+        FloatNumber,     // 1.5, 2e10, 3.0E-2
+        Keyword,         // reserved words and modifiers, in any case
+        String,          // 'it''s'
+        Character,       // #13, #$0D
+        UnclosedString,  // a quote not closed on its line
+        Operator,        // symbols and punctuation
+        Asm,             // the body of an asm block
+        AsmCommentBrace, // { } inside an asm block
+        AsmCommentParen, // (* *) inside an asm block
         StyleCount
     };
 

@@ -68,7 +68,7 @@ bool RecentFiles::SaveSettings()
 {
     QString error;
     const bool ok = m_settings.writeString(LanguageSetting, m_language.languageFile(), &error)
-                    && m_list.save(m_settings, &error);
+        && m_list.save(m_settings, &error);
     if (!ok)
         m_prompts.error(error);
     return ok;

@@ -48,8 +48,9 @@ void RecentList::load(const SettingsFile& settings)
     m_count = std::clamp(file.readInteger(Count.sectionName(), Count.keyName(), 0), 0, MaxEntries);
     for (int n = 1; n <= MaxEntries; ++n) {
         const Setting key = entryKey(n);
-        m_entries[std::size_t(n - 1)]
-            = n <= m_count ? file.readString(key.sectionName(), key.keyName(), key.defaultText()) : QString();
+        m_entries[std::size_t(n - 1)] = n <= m_count
+            ? file.readString(key.sectionName(), key.keyName(), key.defaultText())
+            : QString();
     }
 }
 

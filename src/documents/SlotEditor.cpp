@@ -15,10 +15,10 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
-#include <QScopedValueRollback>
 
 namespace {
 
@@ -265,7 +265,10 @@ int SlotEditor::caretColumn() const
 {
     auto* self = const_cast<SlotEditor*>(this);
     const long position = self->SendScintilla(SCI_GETCURRENTPOS);
-    const long column = self->SendScintilla(SCI_COUNTCHARACTERS, self->SendScintilla(SCI_POSITIONFROMLINE, self->SendScintilla(SCI_LINEFROMPOSITION, position)), position);
+    const long column = self->SendScintilla(SCI_COUNTCHARACTERS,
+                                            self->SendScintilla(SCI_POSITIONFROMLINE,
+                                                                self->SendScintilla(SCI_LINEFROMPOSITION, position)),
+                                            position);
     const long virtualSpace = self->SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0);
     return int(column + virtualSpace) + 1;
 }
@@ -457,7 +460,6 @@ void SlotEditor::showScrollHint()
     m_scrollHint->move(anchor.x() - m_scrollHint->width() - 4, anchor.y() - m_scrollHint->height() / 2);
     m_scrollHint->show();
 }
-
 
 // ---------------------------------------------------------------------------
 // The document as the export and print commands take it.

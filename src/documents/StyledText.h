@@ -28,7 +28,7 @@ struct StyledText {
     QByteArray styles; // styles.size() == text.size(); style numbers 0 to 255
     // Indexed by style number; styles that do not occur keep the default.
     std::array<StyleFormat, 256> formats;
-    QFont font; // the font of the whole text; formats add bold and italic
+    QFont font;                    // the font of the whole text; formats add bold and italic
     QColor foreground = Qt::black; // the text's colour outside any style, e.g. a page's body
     QColor background = Qt::white;
 
@@ -39,7 +39,8 @@ struct StyledText {
     // that look alike: neighbouring styles with equal formats make one run,
     // so a writer emits one element per change of look, never one per
     // character.
-    template <typename Visit> void forEachRun(Visit&& visit) const
+    template <typename Visit>
+    void forEachRun(Visit&& visit) const
     {
         const qsizetype size = text.size();
         const unsigned char* style = reinterpret_cast<const unsigned char*>(styles.constData());

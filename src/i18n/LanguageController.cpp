@@ -12,8 +12,8 @@
 
 #include <utility>
 
-LanguageController::LanguageController(QWidget* mainWindow, std::span<const WindowText> windowTexts,
-                                       TextTable& table, QString programDir, Hooks hooks, QObject* parent)
+LanguageController::LanguageController(QWidget* mainWindow, std::span<const WindowText> windowTexts, TextTable& table,
+                                       QString programDir, Hooks hooks, QObject* parent)
     : QObject(parent)
     , m_mainWindow(mainWindow)
     , m_windowTexts(windowTexts)

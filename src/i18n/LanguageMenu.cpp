@@ -11,10 +11,10 @@
 QList<QAction*> BuildLanguageMenu(QMenu* languageMenu, const QString& programDir, const QString& languageFile)
 {
     const QDir folder(programDir);
-    const QStringList names = folder.entryList(
-        {QStringLiteral("*.lang")},
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::CaseSensitive,
-        QDir::Name);
+    const QStringList names = folder.entryList({QStringLiteral("*.lang")},
+                                               QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot
+                                                   | QDir::CaseSensitive,
+                                               QDir::Name);
 
     QList<QAction*> items;
     if (names.isEmpty())

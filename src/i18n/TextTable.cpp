@@ -34,8 +34,7 @@ QString TextTable::cut(const QString& text)
 {
     qsizetype end = 0;
     for (int characters = 0; characters < MaxLength && end < text.size(); ++characters) {
-        const bool pair = text.at(end).isHighSurrogate() && end + 1 < text.size()
-                          && text.at(end + 1).isLowSurrogate();
+        const bool pair = text.at(end).isHighSurrogate() && end + 1 < text.size() && text.at(end + 1).isLowSurrogate();
         end += pair ? 2 : 1;
     }
     return end == text.size() ? text : text.left(end);

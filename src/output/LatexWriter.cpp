@@ -49,10 +49,13 @@ constexpr CodePointRange ShownOnly[] = {
 };
 // clang-format on
 
-template <std::size_t N> bool inRanges(const CodePointRange (&ranges)[N], char32_t codePoint)
+template <std::size_t N>
+bool inRanges(const CodePointRange (&ranges)[N], char32_t codePoint)
 {
     const auto* found = std::upper_bound(std::begin(ranges), std::end(ranges), codePoint,
-        [](char32_t value, const CodePointRange& range) { return value < range.first; });
+                                         [](char32_t value, const CodePointRange& range) {
+                                             return value < range.first;
+                                         });
     return found != std::begin(ranges) && codePoint <= (found - 1)->last;
 }
 

@@ -4,6 +4,7 @@
 
 #include "documents/DocumentFile.h"
 #include "documents/SlotEditor.h"
+#include "documents/StyledText.h"
 #include "i18n/TextTable.h"
 #include "output/HtmlWriter.h"
 #include "output/LatexWriter.h"
@@ -11,7 +12,6 @@
 #include "output/PageLayout.h"
 #include "output/PrintJob.h"
 #include "output/RtfWriter.h"
-#include "documents/StyledText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -177,8 +177,8 @@ void OutputController::mnuprintClick()
     const QString header = name + PrintJob::dateTimeText(now(), QLocale::system());
 
     QWidget* parent = m_hooks.parentWidget ? m_hooks.parentWidget() : m_prompts.parentWindow();
-    QProgressDialog progress(
-        m_table.value("Dialog", "impr_cours"), m_table.value("Dialog", "Annuler"), 0, int(pages.size()), parent);
+    QProgressDialog progress(m_table.value("Dialog", "impr_cours"), m_table.value("Dialog", "Annuler"), 0,
+                             int(pages.size()), parent);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(1000); // shown only for a job that lasts
     progress.setAutoReset(false);

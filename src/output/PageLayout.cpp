@@ -25,7 +25,7 @@ QFont PrintSettings::headerFont()
 }
 
 PageLayout::PageLayout(const StyledText& text, const PrintSettings& settings, QPaintDevice* device,
-    const QSizeF& paperSize, double dotsPerMillimetre)
+                       const QSizeF& paperSize, double dotsPerMillimetre)
     : m_settings(settings)
     , m_device(device)
     , m_paper(paperSize)
@@ -40,7 +40,8 @@ PageLayout::PageLayout(const StyledText& text, const PrintSettings& settings, QP
 
     const double mm = m_dotsPerMm;
     m_textArea = QRectF(QPointF(settings.leftMargin * mm, settings.topMargin * mm),
-        QPointF(m_paper.width() - settings.rightMargin * mm, m_paper.height() - settings.bottomMargin * mm));
+                        QPointF(m_paper.width() - settings.rightMargin * mm,
+                                m_paper.height() - settings.bottomMargin * mm));
     m_linesPerPage = std::max(1, int(std::floor(m_textArea.height() / m_lineHeight)));
     layOut(text);
     m_pageCount = std::max<int>(1, int((m_lines.size() + m_linesPerPage - 1) / m_linesPerPage));
@@ -57,8 +58,8 @@ qreal PageLayout::advanceAt(qsizetype index, int* units) const
     const auto cached = m_advanceCache.constFind(codePoint);
     if (cached != m_advanceCache.constEnd())
         return *cached;
-    const qreal advance
-        = QFontMetricsF(PrintSettings::textFont(), m_device).horizontalAdvance(QString(data + index, *units));
+    const qreal advance = QFontMetricsF(PrintSettings::textFont(), m_device)
+                              .horizontalAdvance(QString(data + index, *units));
     m_advanceCache.insert(codePoint, advance);
     return advance;
 }
@@ -171,7 +172,7 @@ void PageLayout::drawPage(QPainter& painter, int page, const QString& header, co
     painter.setFont(headerFont);
     painter.setPen(Qt::black);
     const QRectF headerRect(QPointF(left + indent, m_settings.headerMargin * mm),
-        QSizeF(right - left - 2 * indent, headerMetrics.height()));
+                            QSizeF(right - left - 2 * indent, headerMetrics.height()));
     painter.drawText(headerRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, header);
     painter.setPen(rule);
     painter.drawLine(QPointF(left, headerRect.bottom() + inner), QPointF(right, headerRect.bottom() + inner));
@@ -179,7 +180,7 @@ void PageLayout::drawPage(QPainter& painter, int page, const QString& header, co
     // Footer: right-aligned on its line, a rule above it.
     const qreal footerBottom = m_paper.height() - m_settings.footerMargin * mm;
     const QRectF footerRect(QPointF(left + indent, footerBottom - headerMetrics.height()),
-        QSizeF(right - left - 2 * indent, headerMetrics.height()));
+                            QSizeF(right - left - 2 * indent, headerMetrics.height()));
     painter.setPen(Qt::black);
     painter.drawText(footerRect, Qt::AlignRight | Qt::AlignBottom | Qt::TextSingleLine, footer);
     painter.setPen(rule);
@@ -198,8 +199,8 @@ void PageLayout::drawPage(QPainter& painter, int page, const QString& header, co
             painter.setPen(Qt::black);
             const QString number = QString::number(line.number);
             const qreal width = number.size() * m_asciiAdvance['0'];
-            painter.drawText(
-                QPointF(m_textArea.left() + m_numberWidth - m_asciiAdvance['0'] - width, baseline), number);
+            painter.drawText(QPointF(m_textArea.left() + m_numberWidth - m_asciiAdvance['0'] - width, baseline),
+                             number);
         }
         qreal x = m_textArea.left() + m_numberWidth;
         const auto* styles = reinterpret_cast<const unsigned char*>(m_styles.constData());

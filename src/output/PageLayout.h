@@ -25,9 +25,9 @@ struct PrintSettings {
     double rightMargin = 15;
     double topMargin = 25;
     double bottomMargin = 30;
-    double headerMargin = 15; // top of the header from the top edge
-    double footerMargin = 20; // bottom of the footer from the bottom edge
-    double headerFooterIndent = 2; // header and footer texts, from the left and right margins
+    double headerMargin = 15;             // top of the header from the top edge
+    double footerMargin = 20;             // bottom of the footer from the bottom edge
+    double headerFooterIndent = 2;        // header and footer texts, from the left and right margins
     double headerFooterInnerMargin = 0.5; // between the header or footer text and its rule
     int tabWidth = 8;
     bool lineNumbers = true;
@@ -35,7 +35,7 @@ struct PrintSettings {
     bool colours = true;
     QColor background = Qt::white;
 
-    static QFont textFont(); // Courier New, 8 points
+    static QFont textFont();   // Courier New, 8 points
     static QFont headerFont(); // Arial, 10 points (black)
 };
 
@@ -45,7 +45,7 @@ public:
     // `dotsPerMillimetre`). The text is copied with each tab expanded to the
     // tab width.
     PageLayout(const StyledText& text, const PrintSettings& settings, QPaintDevice* device, const QSizeF& paperSize,
-        double dotsPerMillimetre);
+               double dotsPerMillimetre);
 
     int pageCount() const { return m_pageCount; }
     // Lines laid out once wrapped, and how many fit on a page.
@@ -58,9 +58,9 @@ public:
 
 private:
     struct Line {
-        qsizetype start; // in m_text
+        qsizetype start;  // in m_text
         qsizetype length; // without the line break
-        int number; // the source line's number on its first piece, else 0
+        int number;       // the source line's number on its first piece, else 0
     };
     void layOut(const StyledText& text);
     qreal widthOf(qsizetype start, qsizetype length) const;
@@ -70,11 +70,11 @@ private:
     QPaintDevice* m_device;
     QSizeF m_paper;
     double m_dotsPerMm;
-    QString m_text; // tabs expanded, line breaks kept
+    QString m_text;      // tabs expanded, line breaks kept
     QByteArray m_styles; // one per code unit of m_text
     std::array<StyleFormat, 256> m_formats;
     QList<Line> m_lines;
-    QRectF m_textArea; // between the margins, line numbers included
+    QRectF m_textArea;       // between the margins, line numbers included
     qreal m_numberWidth = 0; // the line-number column and its gap
     qreal m_lineHeight = 1;
     qreal m_ascent = 0;

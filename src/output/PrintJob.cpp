@@ -43,7 +43,7 @@ QString footerText(int page, int pageCount)
 }
 
 Outcome print(QPrinter& printer, const PageLayout& layout, const QList<int>& pages, const QString& header,
-    const std::function<bool(int done, int total)>& progress)
+              const std::function<bool(int done, int total)>& progress)
 {
     if (pages.isEmpty())
         return Outcome::Printed;

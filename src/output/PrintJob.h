@@ -38,6 +38,6 @@ enum class Outcome { Printed, Cancelled, Failed };
 // Failed when the printer cannot start (no printer, a file it cannot
 // create).
 Outcome print(QPrinter& printer, const PageLayout& layout, const QList<int>& pages, const QString& header,
-    const std::function<bool(int done, int total)>& progress);
+              const std::function<bool(int done, int total)>& progress);
 
 } // namespace PrintJob

@@ -58,7 +58,11 @@ public:
         m_at += length;
         return *this;
     }
-    template <std::size_t N> ByteSink& put(const char (&literal)[N]) { return put(literal, qsizetype(N - 1)); }
+    template <std::size_t N>
+    ByteSink& put(const char (&literal)[N])
+    {
+        return put(literal, qsizetype(N - 1));
+    }
     ByteSink& put(const QByteArray& bytes) { return put(bytes.constData(), bytes.size()); }
 
     QByteArray take()

@@ -98,8 +98,8 @@ bool isWritableSectionName(const QString& name)
 // `name` is already trimmed.
 bool isWritableKeyName(const QString& name)
 {
-    return !name.isEmpty() && !containsAny(name, LineBreaksAndNul) && !name.contains(u'=')
-        && name.front() != u';' && name.front() != u'[';
+    return !name.isEmpty() && !containsAny(name, LineBreaksAndNul) && !name.contains(u'=') && name.front() != u';'
+        && name.front() != u'[';
 }
 
 // The reader removes blanks at both ends and one pair of enclosing quotes;
@@ -375,8 +375,8 @@ bool IniFile::store(const QString& text, QString* errorText)
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(errorText, m_path);
-    const QByteArray bytes =
-        TextCodec::encode(text, m_hasByteOrderMark ? TextEncoding::Utf8WithBom : TextEncoding::Utf8);
+    const QByteArray bytes = TextCodec::encode(text,
+                                               m_hasByteOrderMark ? TextEncoding::Utf8WithBom : TextEncoding::Utf8);
     if (file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError) {
         file.cancelWriting();
         return fail(errorText, m_path);

@@ -1,7 +1,6 @@
 #include "platform/QtPrompts.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -10,6 +9,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <algorithm>
 
 namespace {
 

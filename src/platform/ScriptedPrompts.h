@@ -33,7 +33,10 @@ public:
     };
 
     void queueAnswer(Answer answer) { m_replies.enqueue(makeReply(answer, true, {}, false)); }
-    void queueOpen(const QString& fileName, bool readOnly = false) { m_replies.enqueue(makeReply(Answer::Yes, true, fileName, readOnly)); }
+    void queueOpen(const QString& fileName, bool readOnly = false)
+    {
+        m_replies.enqueue(makeReply(Answer::Yes, true, fileName, readOnly));
+    }
     void queueSave(const QString& fileName) { m_replies.enqueue(makeReply(Answer::Yes, true, fileName, false)); }
     void queueCancelDialog() { m_replies.enqueue(makeReply(Answer::Cancel, false, {}, false)); }
     // The print dialog confirmed with these pages and copies (pageRange false: all pages).

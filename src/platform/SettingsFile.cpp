@@ -11,7 +11,7 @@ QString SettingsFile::locate(const QString& programDir)
     if (folder.isDir() && folder.isWritable())
         return programDir + name;
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                           + QStringLiteral("/Quillforge/");
+        + QStringLiteral("/Quillforge/");
     QDir().mkpath(config);
     return config + name;
 }

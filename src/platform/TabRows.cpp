@@ -50,7 +50,7 @@ public:
             return QString();
         return withoutMnemonic(m_rows->tabText(m_index));
     }
-    void setText(QAccessible::Text, const QString&) override {}
+    void setText(QAccessible::Text, const QString&) override { }
     QRect rect() const override
     {
         if (!isValid())

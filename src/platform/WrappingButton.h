@@ -17,10 +17,12 @@
 template <class Button>
 class WrappingButton : public Button {
     static constexpr bool IsRadio = std::is_same_v<Button, QRadioButton>;
-    static constexpr QStyle::SubElement Contents = IsRadio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents;
-    static constexpr QStyle::SubElement Indicator = IsRadio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator;
-    static constexpr QStyle::PrimitiveElement IndicatorPrimitive
-        = IsRadio ? QStyle::PE_IndicatorRadioButton : QStyle::PE_IndicatorCheckBox;
+    static constexpr QStyle::SubElement Contents = IsRadio ? QStyle::SE_RadioButtonContents
+                                                           : QStyle::SE_CheckBoxContents;
+    static constexpr QStyle::SubElement Indicator = IsRadio ? QStyle::SE_RadioButtonIndicator
+                                                            : QStyle::SE_CheckBoxIndicator;
+    static constexpr QStyle::PrimitiveElement IndicatorPrimitive = IsRadio ? QStyle::PE_IndicatorRadioButton
+                                                                           : QStyle::PE_IndicatorCheckBox;
     static constexpr int TextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic;
 
 public:

@@ -13,12 +13,9 @@ namespace {
 constexpr QSize ConfirmClient(327, 96);
 
 constexpr DesignPlace ConfirmPlaces[] = {
-    {"lblConfirmation", QRect(60, 12, 261, 44)},
-    {"Image1", QRect(16, 16, 32, 32)},
-    {"btnReplace", QRect(8, 67, 75, 23)},
-    {"btnSkip", QRect(87, 67, 75, 23)},
-    {"btnCancel", QRect(166, 67, 75, 23)},
-    {"btnReplaceAll", QRect(245, 67, 75, 23)},
+    {"lblConfirmation", QRect(60, 12, 261, 44)}, {"Image1", QRect(16, 16, 32, 32)},
+    {"btnReplace", QRect(8, 67, 75, 23)},        {"btnSkip", QRect(87, 67, 75, 23)},
+    {"btnCancel", QRect(166, 67, 75, 23)},       {"btnReplaceAll", QRect(245, 67, 75, 23)},
 };
 
 // Gap between the occurrence's line and the dialog.
@@ -117,7 +114,7 @@ std::optional<QString> TConfirmReplaceDialog::formatPrompt(const QString& patter
         *errorText = QStringLiteral("Le texte de la question de remplacement (clé AskRepText de la section "
                                     "[Dialog] du fichier de langue) doit contenir %s exactement une fois, et aucun "
                                     "autre % que %% :\n")
-                     + pattern;
+            + pattern;
     }
     return std::nullopt;
 }

@@ -33,10 +33,10 @@ class TConfirmReplaceDialog : public QDialog {
 public:
     // The dialog's result codes.
     enum Answer {
-        AnswerCancel = QDialog::Rejected, // "A&nnuler", Escape, the close box
+        AnswerCancel = QDialog::Rejected,  // "A&nnuler", Escape, the close box
         AnswerReplace = QDialog::Accepted, // "&OK", Enter
-        AnswerSkip = 2,                   // "&Non"
-        AnswerReplaceAll = 3,             // "Oui pour &tous"
+        AnswerSkip = 2,                    // "&Non"
+        AnswerReplaceAll = 3,              // "Oui pour &tous"
     };
 
     // FormCreate. `texts` belongs to the main window and outlives the dialog.

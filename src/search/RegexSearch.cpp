@@ -128,17 +128,17 @@ RegexSearch::RegexSearch(const SearchRequest& request, QByteArray text)
     : SearchEngine(std::move(text))
     , m_searchable(!request.pattern.isEmpty())
 {
-    QRegularExpression::PatternOptions options
-        = QRegularExpression::MultilineOption | QRegularExpression::UseUnicodePropertiesOption;
+    QRegularExpression::PatternOptions options = QRegularExpression::MultilineOption
+        | QRegularExpression::UseUnicodePropertiesOption;
     if (!request.caseSensitive)
         options |= QRegularExpression::CaseInsensitiveOption;
     m_regex = QRegularExpression(NewlinePrefix + request.pattern, options);
     m_valid = m_regex.isValid();
     if (!m_valid) {
         const qsizetype offset = std::max<qsizetype>(0, m_regex.patternErrorOffset() - NewlinePrefix.size());
-        m_errorText = QStringLiteral("Expression régulière incorrecte : ") + request.pattern
-                      + QStringLiteral("\n") + m_regex.errorString() + QStringLiteral(" (caractère ")
-                      + QString::number(offset + 1) + QStringLiteral(")");
+        m_errorText = QStringLiteral("Expression régulière incorrecte : ") + request.pattern + QStringLiteral("\n")
+            + m_regex.errorString() + QStringLiteral(" (caractère ") + QString::number(offset + 1)
+            + QStringLiteral(")");
         return;
     }
     m_regex.optimize();
@@ -211,8 +211,8 @@ Occurrence RegexSearch::occurrenceOf(const QRegularExpressionMatch& match, qsize
             occurrence.groups.append(TextRange{-1, -1});
             continue;
         }
-        occurrence.groups.append(TextRange{m_window.byteAt(utf16Base + start),
-                                           m_window.byteAt(utf16Base + match.capturedEnd(group))});
+        occurrence.groups.append(
+            TextRange{m_window.byteAt(utf16Base + start), m_window.byteAt(utf16Base + match.capturedEnd(group))});
     }
     occurrence.range = occurrence.groups.first();
     return occurrence;
@@ -231,8 +231,8 @@ std::optional<Occurrence> RegexSearch::findForward(qsizetype from, qsizetype to)
     for (qsizetype pos = from; pos <= to;) {
         ensureWindow(pos, to);
         const QStringView subject(m_window.text);
-        const QRegularExpressionMatch match
-            = m_regex.match(subject, m_window.utf16At(pos), QRegularExpression::NormalMatch, MatchOptions);
+        const QRegularExpressionMatch match = m_regex.match(subject, m_window.utf16At(pos),
+                                                            QRegularExpression::NormalMatch, MatchOptions);
         if (!match.hasMatch()) {
             if (m_window.end >= size || m_window.end > to)
                 return std::nullopt;
@@ -251,9 +251,9 @@ std::optional<Occurrence> RegexSearch::findForward(qsizetype from, qsizetype to)
             qsizetype lineEnd16 = start16;
             while (lineEnd16 < subject.size() && !isLineBreak(subject[lineEnd16]))
                 ++lineEnd16;
-            const QRegularExpressionMatch inLine
-                = m_regex.match(subject.mid(lineStart16, lineEnd16 - lineStart16), start16 - lineStart16,
-                                QRegularExpression::NormalMatch, MatchOptions);
+            const QRegularExpressionMatch inLine = m_regex.match(subject.mid(lineStart16, lineEnd16 - lineStart16),
+                                                                 start16 - lineStart16, QRegularExpression::NormalMatch,
+                                                                 MatchOptions);
             if (!inLine.hasMatch()) {
                 // The match holds a line break, so this moves past it.
                 pos = Utf8Text::nextLineStart(data, size, m_window.byteAt(start16));

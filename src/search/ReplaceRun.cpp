@@ -2,8 +2,7 @@
 
 #include "search/Utf8Text.h"
 
-ReplaceOutcome runReplace(SearchEngine& engine, TextRange range, SearchDirection direction,
-                          const ReplaceQuestion& ask)
+ReplaceOutcome runReplace(SearchEngine& engine, TextRange range, SearchDirection direction, const ReplaceQuestion& ask)
 {
     ReplaceOutcome outcome;
     const char* data = engine.text().constData();
@@ -26,8 +25,7 @@ ReplaceOutcome runReplace(SearchEngine& engine, TextRange range, SearchDirection
         if (forward)
             rest.start = empty ? Utf8Text::nextCharStart(data, size, at.start) : at.end;
         else
-            rest.end = empty ? (at.start > rest.start ? Utf8Text::previousCharStart(data, 0, at.start) : -1)
-                             : at.start;
+            rest.end = empty ? (at.start > rest.start ? Utf8Text::previousCharStart(data, 0, at.start) : -1) : at.start;
         const bool stop = forward ? rest.start > rest.end || (empty && at.start >= size) : rest.end < rest.start;
         if (empty && at.start == touching) {
             if (stop)

@@ -17,8 +17,8 @@ enum TSynReplaceAction {
 };
 
 struct ReplaceOutcome {
-    int reached = 0;            // occurrences reached, whatever the answer
-    QList<TextChange> changes;  // in walking order, positions in the snapshot
+    int reached = 0;                // occurrences reached, whatever the answer
+    QList<TextChange> changes;      // in walking order, positions in the snapshot
     std::optional<Occurrence> last; // the last occurrence reached
     bool lastReplaced = false;
     bool cancelled = false;
@@ -27,12 +27,11 @@ struct ReplaceOutcome {
 // Asked about `occurrence` (positions in the snapshot); `decided` holds the
 // changes decided before it, so that a caller showing the occurrence can
 // make them first.
-using ReplaceQuestion
-    = std::function<TSynReplaceAction(const Occurrence& occurrence, const QList<TextChange>& decided)>;
+using ReplaceQuestion =
+    std::function<TSynReplaceAction(const Occurrence& occurrence, const QList<TextChange>& decided)>;
 
 // Walks `range` of the engine's text forward from its start or backward from
 // its end. An empty occurrence right where the one before it ended is not
 // one (as "x*" over "xa" gives two, not three), and the walk always moves on
 // after an empty occurrence, so none is reached twice.
-ReplaceOutcome runReplace(SearchEngine& engine, TextRange range, SearchDirection direction,
-                          const ReplaceQuestion& ask);
+ReplaceOutcome runReplace(SearchEngine& engine, TextRange range, SearchDirection direction, const ReplaceQuestion& ask);

@@ -305,7 +305,7 @@ int SearchController::replaceInEditor(SlotEditor& editor, SearchEngine& engine, 
 }
 
 TSynReplaceAction SearchController::SynEdit0ReplaceText(const QString& search, const QString& replacement, int line,
-                                                         int column)
+                                                        int column)
 {
     if (search == replacement)
         return raSkip;
@@ -318,8 +318,9 @@ TSynReplaceAction SearchController::SynEdit0ReplaceText(const QString& search, c
     const ScreenArea area = ScreenArea::fromRect(m_hooks.clientArea ? m_hooks.clientArea() : QRect());
 
     if (!m_confirmReplaceDialog) {
-        m_confirmReplaceDialog = std::make_unique<TConfirmReplaceDialog>(
-            m_texts, m_hooks.dialogParent ? m_hooks.dialogParent() : nullptr);
+        m_confirmReplaceDialog = std::make_unique<TConfirmReplaceDialog>(m_texts,
+                                                                         m_hooks.dialogParent ? m_hooks.dialogParent()
+                                                                                              : nullptr);
     }
     QString errorText;
     if (!m_confirmReplaceDialog->PlacePrompt(area, point.x(), lineTop, lineBottom, search, &errorText)) {

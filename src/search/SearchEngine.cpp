@@ -12,8 +12,7 @@ constexpr qsizetype BackwardBlockBytes = 256 * 1024;
 
 } // namespace
 
-std::unique_ptr<SearchEngine> SearchEngine::create(const SearchRequest& request, QByteArray text,
-                                                   QString* errorText)
+std::unique_ptr<SearchEngine> SearchEngine::create(const SearchRequest& request, QByteArray text, QString* errorText)
 {
     if (!request.regularExpression)
         return std::make_unique<PlainSearch>(request, std::move(text));
@@ -40,8 +39,8 @@ std::optional<Occurrence> SearchEngine::findBackward(qsizetype from, qsizetype t
     const qsizetype size = m_text.size();
     qsizetype limit = to;
     while (true) {
-        const qsizetype blockStart
-            = std::max(from, Utf8Text::lineStart(data, std::max(from, limit - BackwardBlockBytes)));
+        const qsizetype blockStart = std::max(from,
+                                              Utf8Text::lineStart(data, std::max(from, limit - BackwardBlockBytes)));
         // Occurrences never span a line break and every block after the first
         // ends at a line start, so the block's occurrences end within it.
         std::optional<Occurrence> best;

@@ -36,8 +36,7 @@ public:
     // The engine for `request` over `text`, or nullptr with `errorText` set
     // when the pattern cannot be used (an invalid regular expression: the
     // text names the pattern and what is wrong with it).
-    static std::unique_ptr<SearchEngine> create(const SearchRequest& request, QByteArray text,
-                                                QString* errorText);
+    static std::unique_ptr<SearchEngine> create(const SearchRequest& request, QByteArray text, QString* errorText);
 
     virtual ~SearchEngine() = default;
     SearchEngine(const SearchEngine&) = delete;

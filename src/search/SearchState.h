@@ -14,5 +14,5 @@ struct SearchState {
     QString SearchText;             // while empty, search next and previous are disabled
     QString SearchHistory;          // up to 10 earlier search texts, most recent first, joined by CR LF
     QString ReplaceText;
-    QString ReplaceHistory;         // up to 10 earlier replacement texts, joined by CR LF
+    QString ReplaceHistory; // up to 10 earlier replacement texts, joined by CR LF
 };

@@ -176,13 +176,12 @@ void TTextSearchDialog::buildControls()
     m_label1 = fieldLabel("Label1", QStringLiteral("&Rechercher:"), m_cbSearchText, this);
 
     m_gbSearchOptions = designGroupBox("gbSearchOptions", QStringLiteral("Options"), this);
-    m_cbSearchCaseSensitive
-        = checkBox("cbSearchCaseSensitive", QStringLiteral("&Différencier MAJ/min"), m_gbSearchOptions);
+    m_cbSearchCaseSensitive = checkBox("cbSearchCaseSensitive", QStringLiteral("&Différencier MAJ/min"),
+                                       m_gbSearchOptions);
     m_cbSearchWholeWords = checkBox("cbSearchWholeWords", QStringLiteral("Mots &entiers"), m_gbSearchOptions);
-    m_cbRegularExpression
-        = checkBox("cbRegularExpression", QStringLiteral("E&xpressions régulières"), m_gbSearchOptions);
-    m_cbSearchSelectedOnly
-        = checkBox("cbSearchSelectedOnly", QStringLiteral("&Texte sélectionné"), m_gbSearchOptions);
+    m_cbRegularExpression = checkBox("cbRegularExpression", QStringLiteral("E&xpressions régulières"),
+                                     m_gbSearchOptions);
+    m_cbSearchSelectedOnly = checkBox("cbSearchSelectedOnly", QStringLiteral("&Texte sélectionné"), m_gbSearchOptions);
     m_cbSearchFromCursor = checkBox("cbSearchFromCursor", QStringLiteral("Depuis le &curseur"), m_gbSearchOptions);
 
     m_rgSearchDirection = designGroupBox("rgSearchDirection", QStringLiteral("Direction"), this);

@@ -2,9 +2,9 @@
 // where the viewer goes, that it returns to the contents page, how it follows
 // links, and the messages for missing files.
 #include "app/HelpCommands.h"
-#include "support/TestFiles.h"
 #include "app/HtmlForm.h"
 #include "platform/ScriptedPrompts.h"
+#include "support/TestFiles.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -33,8 +33,7 @@ using TestFiles::writeFile;
 
 QByteArray longPage(const QByteArray& title, const QByteArray& links)
 {
-    QByteArray html = "<html><head><title>" + title + "</title></head><body><h1>" + title + "</h1><p>" + links
-                      + "</p>";
+    QByteArray html = "<html><head><title>" + title + "</title></head><body><h1>" + title + "</h1><p>" + links + "</p>";
     for (int i = 0; i < 200; ++i)
         html += "<p>Paragraphe " + QByteArray::number(i) + "</p>";
     html += "<p><a name=\"fin\">Fin</a></p></body></html>";
@@ -47,12 +46,13 @@ QByteArray longPage(const QByteArray& title, const QByteArray& links)
 bool writeDocumentation(const QString& docDir)
 {
     return writeFile(docDir + "fpctoc.html",
-                     longPage("Sommaire", "<a href=\"user/user.html\">Guide</a> <a href=\"#fin\">Bas</a> "
-                                          "<a href=\"https://www.example.org/fpc\">Site</a>"))
-           && writeFile(docDir + "user/user.html",
-                        "<html><body><h1>Guide</h1><a href=\"part2.html\">Suite</a></body></html>")
-           && writeFile(docDir + "user/part2.html",
-                        "<html><body><h1>Partie 2</h1><a href=\"../fpctoc.html\">Retour</a></body></html>");
+                     longPage("Sommaire",
+                              "<a href=\"user/user.html\">Guide</a> <a href=\"#fin\">Bas</a> "
+                              "<a href=\"https://www.example.org/fpc\">Site</a>"))
+        && writeFile(docDir + "user/user.html",
+                     "<html><body><h1>Guide</h1><a href=\"part2.html\">Suite</a></body></html>")
+        && writeFile(docDir + "user/part2.html",
+                     "<html><body><h1>Partie 2</h1><a href=\"../fpctoc.html\">Retour</a></body></html>");
 }
 
 // Clicks the link whose text is `text` in the browser, as the user would.
@@ -169,8 +169,7 @@ void TestHelp::contentsPageIsFound_data()
     QTest::addColumn<QString>("expected"); // "program" or an installed version, empty for none
     QTest::addColumn<int>("pathsTried");
 
-    QTest::newRow("beside the program wins over the installed one")
-        << QStringList{"3.2.2+"} << true << "program" << 1;
+    QTest::newRow("beside the program wins over the installed one") << QStringList{"3.2.2+"} << true << "program" << 1;
     QTest::newRow("installed, single version") << QStringList{"3.2.2+"} << false << "3.2.2" << 2;
     QTest::newRow("installed, highest version by number, not by text")
         << QStringList{"3.0.4+", "3.10.0+", "3.2.2+"} << false << "3.10.0" << 2;
@@ -200,9 +199,9 @@ void TestHelp::contentsPageIsFound()
 
     QStringList tried;
     const QString found = HelpCommands::documentationContents(m_programDir, installed, &tried);
-    const QString wanted = expected.isEmpty()        ? QString()
-                           : expected == "program"   ? docDir() + "fpctoc.html"
-                                                     : installed + expected + "/fpctoc.html";
+    const QString wanted = expected.isEmpty() ? QString()
+        : expected == "program"               ? docDir() + "fpctoc.html"
+                                              : installed + expected + "/fpctoc.html";
     QCOMPARE(found, wanted);
     QCOMPARE(tried.size(), pathsTried);
     QCOMPARE(tried.first(), docDir() + "fpctoc.html");
@@ -355,8 +354,8 @@ void TestHelp::missingDocumentationIsReported()
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked.first().kind, ScriptedPrompts::Kind::Inform);
     QVERIFY2(asked.first().text.contains(m_programDir + "doc/fpctoc.html"), qPrintable(asked.first().text));
-    const QString installedTried =
-        installed + (withVersionFolder ? QStringLiteral("3.2.2") : QStringLiteral("<version>")) + "/fpctoc.html";
+    const QString installedTried = installed
+        + (withVersionFolder ? QStringLiteral("3.2.2") : QStringLiteral("<version>")) + "/fpctoc.html";
     QVERIFY2(asked.first().text.contains(installedTried), qPrintable(asked.first().text));
     QVERIFY(asked.first().text.contains(QStringLiteral("introuvable")));
 }

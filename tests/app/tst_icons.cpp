@@ -41,10 +41,10 @@ private slots:
 void TestIcons::everyToolbarIconIsVisible_data()
 {
     QTest::addColumn<int>("index");
-    const char* names[] = {"cut",         "copy",         "save",           "paste",       "open",
-                           "new",         "search",       "search next",    "search previous", "replace",
-                           "undo",        "redo",         "compile",        "compile and run", "show results",
-                           "hide results", "save as",     "close",          "save all"};
+    const char* names[] = {"cut",          "copy",    "save",        "paste",           "open",
+                           "new",          "search",  "search next", "search previous", "replace",
+                           "undo",         "redo",    "compile",     "compile and run", "show results",
+                           "hide results", "save as", "close",       "save all"};
     static_assert(std::size(names) == Icons::ToolbarIconCount);
     for (int i = 0; i < Icons::ToolbarIconCount; ++i)
         QTest::addRow("%d %s", i, names[i]) << i;

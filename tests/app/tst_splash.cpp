@@ -108,18 +108,15 @@ void TestSplash::controlsAreWhereTheWindowWasDesigned_data()
     QTest::addColumn<bool>("italic");
     QTest::addColumn<QColor>("color");
 
-    QTest::newRow("picture Image1") << "Image1" << QRect(0, 0, 413, 269) << QString() << 0 << 0 << false
-                                    << QColor();
+    QTest::newRow("picture Image1") << "Image1" << QRect(0, 0, 413, 269) << QString() << 0 << 0 << false << QColor();
     QTest::newRow("subtitle Label9 in bold italic Georgia")
         << "Label9" << QRect(32, 81, 321, 16) << "Georgia" << 13 << int(QFont::Bold) << true << QColor(197, 68, 5);
-    QTest::newRow("version Label1 in Arial Black")
-        << "Label1" << QRect(232, 9, 153, 24) << "Arial Black" << 16 << int(QFont::Black) << false
-        << QColor(211, 132, 1);
+    QTest::newRow("version Label1 in Arial Black") << "Label1" << QRect(232, 9, 153, 24) << "Arial Black" << 16
+                                                   << int(QFont::Black) << false << QColor(211, 132, 1);
     QTest::newRow("description Memo1 in Tahoma")
         << "Memo1" << QRect(32, 128, 353, 105) << "Tahoma" << 11 << int(QFont::Normal) << false << QColor(197, 68, 5);
-    QTest::newRow("contact Label8 in bold MS Sans Serif")
-        << "Label8" << QRect(216, 232, 177, 13) << "MS Sans Serif" << 12 << int(QFont::Bold) << false
-        << QColor(197, 68, 5);
+    QTest::newRow("contact Label8 in bold MS Sans Serif") << "Label8" << QRect(216, 232, 177, 13) << "MS Sans Serif"
+                                                          << 12 << int(QFont::Bold) << false << QColor(197, 68, 5);
 }
 
 void TestSplash::controlsAreWhereTheWindowWasDesigned()
@@ -428,10 +425,10 @@ void TestSplash::settingsAreReadFromTheAproposSection_data()
 
     QTest::newRow("no file gives the defaults")
         << QByteArray() << SplashSettings::DefaultContactAddress << SplashSettings::DefaultCompilerSiteAddress;
-    QTest::newRow("both keys")
-        << QByteArray("[Apropos]\nContactAddress=moi@example.net\nCompilerSiteAddress=http://fpc.example/\n")
-        << "moi@example.net"
-        << "http://fpc.example/";
+    QTest::newRow("both keys") << QByteArray(
+        "[Apropos]\nContactAddress=moi@example.net\nCompilerSiteAddress=http://fpc.example/\n")
+                               << "moi@example.net"
+                               << "http://fpc.example/";
     QTest::newRow("names without regard to case, quotes removed")
         << QByteArray("[apropos]\r\ncontactaddress = \"moi@example.net\"\r\n") << "moi@example.net"
         << SplashSettings::DefaultCompilerSiteAddress;

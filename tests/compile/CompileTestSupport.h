@@ -2,8 +2,8 @@
 // installed compiler's own answers, asked directly.
 #pragma once
 
-#include <QByteArray>
 #include "support/TestFiles.h"
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -11,18 +11,17 @@ namespace {
 
 // tb0002.pp, whose line 17 is "  s := 'ééé'; zz := 1;" in UTF-8: the compiler
 // counts the column of "zz" in bytes (18), not in characters (15).
-const char Tb0002Output[] =
-    "Warning: You are using the obsolete switch -Og, please use -Os\n"
-    "Warning: You are using the obsolete switch -Op<nr>, please use -Op<name>\n"
-    "Free Pascal Compiler version 3.2.2+dfsg-20 [2023/03/30] for x86_64\n"
-    "Copyright (c) 1993-2021 by Florian Klaempfl and others\n"
-    "Target OS: Linux for x86-64\n"
-    "Compiling ./tb0002.pp\n"
-    "tb0002.pp(17,18) Error: Identifier not found \"zz\"\n"
-    "tb0002.pp(18,8) Error: Incompatible types: got \"Constant String\" expected \"LongInt\"\n"
-    "tb0002.pp(21) Fatal: There were 2 errors compiling module, stopping\n"
-    "Fatal: Compilation aborted\n"
-    "Error: /usr/bin/ppcx64 returned an error exitcode\n";
+const char Tb0002Output[] = "Warning: You are using the obsolete switch -Og, please use -Os\n"
+                            "Warning: You are using the obsolete switch -Op<nr>, please use -Op<name>\n"
+                            "Free Pascal Compiler version 3.2.2+dfsg-20 [2023/03/30] for x86_64\n"
+                            "Copyright (c) 1993-2021 by Florian Klaempfl and others\n"
+                            "Target OS: Linux for x86-64\n"
+                            "Compiling ./tb0002.pp\n"
+                            "tb0002.pp(17,18) Error: Identifier not found \"zz\"\n"
+                            "tb0002.pp(18,8) Error: Incompatible types: got \"Constant String\" expected \"LongInt\"\n"
+                            "tb0002.pp(21) Fatal: There were 2 errors compiling module, stopping\n"
+                            "Fatal: Compilation aborted\n"
+                            "Error: /usr/bin/ppcx64 returned an error exitcode\n";
 
 std::optional<MessageTarget> at(int line, int column)
 {
@@ -45,8 +44,8 @@ private slots:
         QTest::newRow("the empty text has no lines") << QString() << QStringList();
         QTest::newRow("a text without a break is one line")
             << QStringLiteral("abc") << QStringList{QStringLiteral("abc")};
-        QTest::newRow("lf ends a line")
-            << QStringLiteral("a\nb") << QStringList{QStringLiteral("a"), QStringLiteral("b")};
+        QTest::newRow("lf ends a line") << QStringLiteral("a\nb")
+                                        << QStringList{QStringLiteral("a"), QStringLiteral("b")};
         QTest::newRow("crlf ends a line")
             << QStringLiteral("a\r\nb") << QStringList{QStringLiteral("a"), QStringLiteral("b")};
         QTest::newRow("lone cr ends a line")
@@ -146,9 +145,8 @@ private slots:
             << fwd << at(7, 3);
 
         // été.pas: "  s := 'é'; k := 1;", so "k" is at byte 14.
-        QTest::newRow("accented name")
-            << QStringLiteral("été.pas(4,14) Error: Identifier not found \"k\"") << QStringLiteral("/src/été.pas")
-            << at(4, 14);
+        QTest::newRow("accented name") << QStringLiteral("été.pas(4,14) Error: Identifier not found \"k\"")
+                                       << QStringLiteral("/src/été.pas") << at(4, 14);
         QTest::newRow("only a to z fold, not accented letters")
             << QStringLiteral("été.pas(4,14) Error: Identifier not found \"k\"") << QStringLiteral("/src/ÉTÉ.pas")
             << nowhere;
@@ -207,8 +205,7 @@ private slots:
         QTest::addColumn<TextEncoding>("encoding");
         QTest::addColumn<int>("expected");
         const QString accents = QStringLiteral("s := 'été'; x := 1;");
-        QTest::newRow("UTF-8: the compiler's bytes are the editor's")
-            << accents << 17 << 3 << TextEncoding::Utf8 << 17;
+        QTest::newRow("UTF-8: the compiler's bytes are the editor's") << accents << 17 << 3 << TextEncoding::Utf8 << 17;
         QTest::newRow("UTF-8 with a mark: the first line loses the mark's three bytes")
             << QStringLiteral("begin") << 4 << 1 << TextEncoding::Utf8WithBom << 1;
         QTest::newRow("UTF-8 with a mark: later lines keep their columns")
@@ -223,8 +220,7 @@ private slots:
             << QStringLiteral("é") << 9 << 1 << TextEncoding::Windows1252 << 3;
         QTest::newRow("a tab is one byte in every encoding")
             << QStringLiteral("\twriteln(x);") << 10 << 3 << TextEncoding::Windows1252 << 10;
-        QTest::newRow("a column below 1 comes back as it is")
-            << accents << -2 << 3 << TextEncoding::Windows1252 << -2;
+        QTest::newRow("a column below 1 comes back as it is") << accents << -2 << 3 << TextEncoding::Windows1252 << -2;
     }
 
     void editorByteColumn()

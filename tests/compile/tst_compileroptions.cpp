@@ -35,8 +35,7 @@ QStringList allValues(const CompilerOptions& options)
     for (const CompilerOptionInfo& option : CompilerOptionTable) {
         const QString key = option.keyName();
         values << key + u'='
-                      + (option.kind == OptionKind::Text ? options.text(key)
-                                                         : QString::number(options.flag(key) ? 1 : 0));
+                + (option.kind == OptionKind::Text ? options.text(key) : QString::number(options.flag(key) ? 1 : 0));
     }
     return values;
 }
@@ -44,15 +43,38 @@ QStringList allValues(const CompilerOptions& options)
 QStringList defaultValues()
 {
     return {
-        QStringLiteral("obpath="), QStringLiteral("libpath="), QStringLiteral("incpath=") + DefaultInc,
-        QStringLiteral("unipath=") + DefaultUnits, QStringLiteral("binpath=") + DefaultBin,
-        QStringLiteral("c1=1"), QStringLiteral("c2=0"), QStringLiteral("c3=0"), QStringLiteral("c4=0"),
-        QStringLiteral("c5=0"), QStringLiteral("c6=0"), QStringLiteral("c7=1"), QStringLiteral("c8=0"),
-        QStringLiteral("c9=0"), QStringLiteral("c10=0"), QStringLiteral("c10b=1"), QStringLiteral("c22=1"),
-        QStringLiteral("c11=0"), QStringLiteral("c12=0"), QStringLiteral("c13=0"), QStringLiteral("c14=0"),
-        QStringLiteral("r3=0"), QStringLiteral("r4=1"), QStringLiteral("r1=0"), QStringLiteral("r2=1"),
-        QStringLiteral("c15=1"), QStringLiteral("c16=0"), QStringLiteral("c17=1"), QStringLiteral("c18=1"),
-        QStringLiteral("c19=0"), QStringLiteral("c20=1"), QStringLiteral("cc=0"),
+        QStringLiteral("obpath="),
+        QStringLiteral("libpath="),
+        QStringLiteral("incpath=") + DefaultInc,
+        QStringLiteral("unipath=") + DefaultUnits,
+        QStringLiteral("binpath=") + DefaultBin,
+        QStringLiteral("c1=1"),
+        QStringLiteral("c2=0"),
+        QStringLiteral("c3=0"),
+        QStringLiteral("c4=0"),
+        QStringLiteral("c5=0"),
+        QStringLiteral("c6=0"),
+        QStringLiteral("c7=1"),
+        QStringLiteral("c8=0"),
+        QStringLiteral("c9=0"),
+        QStringLiteral("c10=0"),
+        QStringLiteral("c10b=1"),
+        QStringLiteral("c22=1"),
+        QStringLiteral("c11=0"),
+        QStringLiteral("c12=0"),
+        QStringLiteral("c13=0"),
+        QStringLiteral("c14=0"),
+        QStringLiteral("r3=0"),
+        QStringLiteral("r4=1"),
+        QStringLiteral("r1=0"),
+        QStringLiteral("r2=1"),
+        QStringLiteral("c15=1"),
+        QStringLiteral("c16=0"),
+        QStringLiteral("c17=1"),
+        QStringLiteral("c18=1"),
+        QStringLiteral("c19=0"),
+        QStringLiteral("c20=1"),
+        QStringLiteral("cc=0"),
     };
 }
 
@@ -149,18 +171,15 @@ private slots:
             << QByteArray("[ParamCompil]\nc4=$1\n") << QStringList{QStringLiteral("c4=1")};
         QTest::newRow("flag stored as -1 is true")
             << QByteArray("[ParamCompil]\nc5=-1\n") << QStringList{QStringLiteral("c5=1")};
-        QTest::newRow("flag stored as 0x is not a number")
-            << QByteArray("[ParamCompil]\nc1=0x\n") << QStringList();
-        QTest::newRow("flag stored as 0 is false")
-            << QByteArray("[ParamCompil]\nc1=0\nc7=0x0\n")
-            << QStringList{QStringLiteral("c1=0"), QStringLiteral("c7=0")};
+        QTest::newRow("flag stored as 0x is not a number") << QByteArray("[ParamCompil]\nc1=0x\n") << QStringList();
+        QTest::newRow("flag stored as 0 is false") << QByteArray("[ParamCompil]\nc1=0\nc7=0x0\n")
+                                                   << QStringList{QStringLiteral("c1=0"), QStringLiteral("c7=0")};
         QTest::newRow("c8 and c10b both 1 ends as c10b")
             << QByteArray("[ParamCompil]\nc8=1\nc9=0\nc10=0\nc10b=1\n") << QStringList();
         QTest::newRow("c8 alone 1 with c10b missing ends as c10b, whose default is true")
             << QByteArray("[ParamCompil]\nc8=1\n") << QStringList();
-        QTest::newRow("c8 1 and c10b 0 ends as c8")
-            << QByteArray("[ParamCompil]\nc8=1\nc9=0\nc10=0\nc10b=0\n")
-            << QStringList{QStringLiteral("c8=1"), QStringLiteral("c10b=0")};
+        QTest::newRow("c8 1 and c10b 0 ends as c8") << QByteArray("[ParamCompil]\nc8=1\nc9=0\nc10=0\nc10b=0\n")
+                                                    << QStringList{QStringLiteral("c8=1"), QStringLiteral("c10b=0")};
         QTest::newRow("c9 and c10 both 1 ends as the later c10")
             << QByteArray("[ParamCompil]\nc9=1\nc10=1\nc10b=0\n")
             << QStringList{QStringLiteral("c10=1"), QStringLiteral("c10b=0")};
@@ -298,59 +317,90 @@ private slots:
         QTest::addColumn<QStringList>("expected");
 
         const QStringList fixed{QStringLiteral("-Op1"), QStringLiteral("-l"), QStringLiteral("-Rintel")};
-        QTest::newRow("defaults")
-            << QStringList()
-            << QStringList{QStringLiteral("-Fi") + DefaultInc, QStringLiteral("-Fu") + DefaultUnits,
-                           QStringLiteral("-Sd"), QStringLiteral("-Sh"), QStringLiteral("-Xs"), QStringLiteral("-O2"),
-                           QStringLiteral("-Og"), QStringLiteral("-vw"), QStringLiteral("-vh"), QStringLiteral("-vi"),
-                           QStringLiteral("-n")}
-                   + fixed;
+        QTest::newRow("defaults") << QStringList()
+                                  << QStringList{QStringLiteral("-Fi") + DefaultInc,
+                                                 QStringLiteral("-Fu") + DefaultUnits,
+                                                 QStringLiteral("-Sd"),
+                                                 QStringLiteral("-Sh"),
+                                                 QStringLiteral("-Xs"),
+                                                 QStringLiteral("-O2"),
+                                                 QStringLiteral("-Og"),
+                                                 QStringLiteral("-vw"),
+                                                 QStringLiteral("-vh"),
+                                                 QStringLiteral("-vi"),
+                                                 QStringLiteral("-n")}
+                + fixed;
         QTest::newRow("every switch on, in command-line order")
             << QStringList{QStringLiteral("obpath=/o/"), QStringLiteral("libpath=/l/"), QStringLiteral("c2=1"),
-                           QStringLiteral("c3=1"), QStringLiteral("c4=1"), QStringLiteral("c5=1"),
-                           QStringLiteral("c6=1"), QStringLiteral("c8=1"), QStringLiteral("c11=1"),
-                           QStringLiteral("c12=1"), QStringLiteral("c13=1"), QStringLiteral("c14=1"),
-                           QStringLiteral("r3=1"), QStringLiteral("r1=1"), QStringLiteral("c16=1"),
+                           QStringLiteral("c3=1"),       QStringLiteral("c4=1"),        QStringLiteral("c5=1"),
+                           QStringLiteral("c6=1"),       QStringLiteral("c8=1"),        QStringLiteral("c11=1"),
+                           QStringLiteral("c12=1"),      QStringLiteral("c13=1"),       QStringLiteral("c14=1"),
+                           QStringLiteral("r3=1"),       QStringLiteral("r1=1"),        QStringLiteral("c16=1"),
                            QStringLiteral("c19=1")}
-            << QStringList{QStringLiteral("-Fo/o/"), QStringLiteral("-Fl/l/"), QStringLiteral("-Fi") + DefaultInc,
-                           QStringLiteral("-Fu") + DefaultUnits, QStringLiteral("-Sd"), QStringLiteral("-Sc"),
-                           QStringLiteral("-Se"), QStringLiteral("-Sg"), QStringLiteral("-So"), QStringLiteral("-St"),
-                           QStringLiteral("-Sh"), QStringLiteral("-XS"), QStringLiteral("-Xs"), QStringLiteral("-Cr"),
-                           QStringLiteral("-Ct"), QStringLiteral("-Ci"), QStringLiteral("-Co"), QStringLiteral("-O1"),
-                           QStringLiteral("-OG"), QStringLiteral("-vw"), QStringLiteral("-vn"), QStringLiteral("-vh"),
-                           QStringLiteral("-vi"), QStringLiteral("-vx"), QStringLiteral("-n")}
-                   + fixed;
+            << QStringList{QStringLiteral("-Fo/o/"),
+                           QStringLiteral("-Fl/l/"),
+                           QStringLiteral("-Fi") + DefaultInc,
+                           QStringLiteral("-Fu") + DefaultUnits,
+                           QStringLiteral("-Sd"),
+                           QStringLiteral("-Sc"),
+                           QStringLiteral("-Se"),
+                           QStringLiteral("-Sg"),
+                           QStringLiteral("-So"),
+                           QStringLiteral("-St"),
+                           QStringLiteral("-Sh"),
+                           QStringLiteral("-XS"),
+                           QStringLiteral("-Xs"),
+                           QStringLiteral("-Cr"),
+                           QStringLiteral("-Ct"),
+                           QStringLiteral("-Ci"),
+                           QStringLiteral("-Co"),
+                           QStringLiteral("-O1"),
+                           QStringLiteral("-OG"),
+                           QStringLiteral("-vw"),
+                           QStringLiteral("-vn"),
+                           QStringLiteral("-vh"),
+                           QStringLiteral("-vi"),
+                           QStringLiteral("-vx"),
+                           QStringLiteral("-n")}
+                + fixed;
         QTest::newRow("everything off leaves the fixed switches")
             << QStringList{QStringLiteral("incpath="), QStringLiteral("unipath="), QStringLiteral("c1=0"),
-                           QStringLiteral("c7=0"), QStringLiteral("c10b=0"), QStringLiteral("c22=0"),
-                           QStringLiteral("r4=0"), QStringLiteral("r2=0"), QStringLiteral("c15=0"),
-                           QStringLiteral("c17=0"), QStringLiteral("c18=0"), QStringLiteral("c20=0")}
+                           QStringLiteral("c7=0"),     QStringLiteral("c10b=0"),   QStringLiteral("c22=0"),
+                           QStringLiteral("r4=0"),     QStringLiteral("r2=0"),     QStringLiteral("c15=0"),
+                           QStringLiteral("c17=0"),    QStringLiteral("c18=0"),    QStringLiteral("c20=0")}
             << fixed;
         QTest::newRow("c9 puts -XD before -Xs")
             << QStringList{QStringLiteral("incpath="), QStringLiteral("unipath="), QStringLiteral("c9=1")}
             << QStringList{QStringLiteral("-Sd"), QStringLiteral("-Sh"), QStringLiteral("-XD"), QStringLiteral("-Xs"),
                            QStringLiteral("-O2"), QStringLiteral("-Og"), QStringLiteral("-vw"), QStringLiteral("-vh"),
                            QStringLiteral("-vi"), QStringLiteral("-n")}
-                   + fixed;
+                + fixed;
         QTest::newRow("c10 puts -XX before -Xs")
             << QStringList{QStringLiteral("incpath="), QStringLiteral("unipath="), QStringLiteral("c10=1")}
             << QStringList{QStringLiteral("-Sd"), QStringLiteral("-Sh"), QStringLiteral("-XX"), QStringLiteral("-Xs"),
                            QStringLiteral("-O2"), QStringLiteral("-Og"), QStringLiteral("-vw"), QStringLiteral("-vh"),
                            QStringLiteral("-vi"), QStringLiteral("-n")}
-                   + fixed;
+                + fixed;
         QTest::newRow("a path with blanks and shell characters stays one argument")
             << QStringList{QStringLiteral("obpath=/my dir/$(x);'q\"/"), QStringLiteral("incpath="),
                            QStringLiteral("unipath=")}
-            << QStringList{QStringLiteral("-Fo/my dir/$(x);'q\"/"), QStringLiteral("-Sd"), QStringLiteral("-Sh"),
-                           QStringLiteral("-Xs"), QStringLiteral("-O2"), QStringLiteral("-Og"), QStringLiteral("-vw"),
-                           QStringLiteral("-vh"), QStringLiteral("-vi"), QStringLiteral("-n")}
-                   + fixed;
+            << QStringList{QStringLiteral("-Fo/my dir/$(x);'q\"/"),
+                           QStringLiteral("-Sd"),
+                           QStringLiteral("-Sh"),
+                           QStringLiteral("-Xs"),
+                           QStringLiteral("-O2"),
+                           QStringLiteral("-Og"),
+                           QStringLiteral("-vw"),
+                           QStringLiteral("-vh"),
+                           QStringLiteral("-vi"),
+                           QStringLiteral("-n")}
+                + fixed;
         QTest::newRow("binpath adds no switch")
             << QStringList{QStringLiteral("binpath=/usr/bin/"), QStringLiteral("incpath="), QStringLiteral("unipath=")}
-            << QStringList{QStringLiteral("-Sd"), QStringLiteral("-Sh"), QStringLiteral("-Xs"), QStringLiteral("-O2"),
-                           QStringLiteral("-Og"), QStringLiteral("-vw"), QStringLiteral("-vh"), QStringLiteral("-vi"),
-                           QStringLiteral("-n")}
-                   + fixed;
+            << QStringList{QStringLiteral("-Sd"), QStringLiteral("-Sh"), QStringLiteral("-Xs"),
+                           QStringLiteral("-O2"), QStringLiteral("-Og"), QStringLiteral("-vw"),
+                           QStringLiteral("-vh"), QStringLiteral("-vi"), QStringLiteral("-n")}
+                + fixed;
     }
 
     void switchArguments()
@@ -386,9 +436,8 @@ private slots:
             << QStringList{QStringLiteral("r1=1")} << QStringList{QStringLiteral("r1=1"), QStringLiteral("r2=0")};
         QTest::newRow("ticking cc restores the defaults and clears itself")
             << QStringList{QStringLiteral("c8=1"), QStringLiteral("c2=1"), QStringLiteral("cc=1")} << QStringList();
-        QTest::newRow("a plain flag touches no other")
-            << QStringList{QStringLiteral("c2=1"), QStringLiteral("c1=0")}
-            << QStringList{QStringLiteral("c2=1"), QStringLiteral("c1=0")};
+        QTest::newRow("a plain flag touches no other") << QStringList{QStringLiteral("c2=1"), QStringLiteral("c1=0")}
+                                                       << QStringList{QStringLiteral("c2=1"), QStringLiteral("c1=0")};
     }
 
     void choiceGroupsStayExclusive()

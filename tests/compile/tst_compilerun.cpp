@@ -228,9 +228,9 @@ private slots:
 
         const CompileRunResult result = compileRun(source, defaultOptions());
         QVERIFY2(QFileInfo::exists(result.exePath), result.output.constData());
-        QCOMPARE(entriesOf(root), (QStringList{QStringLiteral("hello"), QStringLiteral("hello.pas"),
-                                               QStringLiteral("hello.pas.o"), QStringLiteral("hello.txt"),
-                                               QStringLiteral("other.o"), QStringLiteral("other.ow")}));
+        QCOMPARE(entriesOf(root),
+                 (QStringList{QStringLiteral("hello"), QStringLiteral("hello.pas"), QStringLiteral("hello.pas.o"),
+                              QStringLiteral("hello.txt"), QStringLiteral("other.o"), QStringLiteral("other.ow")}));
     }
 
     void documentNamedLikeALeftoverIsNotDeleted()
@@ -265,8 +265,7 @@ private slots:
             << QStringLiteral("a;touch injected") << QStringLiteral("hello.pas") << true;
         QTest::newRow("leading dash") << QStringLiteral("-dir") << QStringLiteral("-x.pas") << true;
         QTest::newRow("leading dash like a switch") << QStringLiteral("-Fu") << QStringLiteral("-vx.pas") << true;
-        QTest::newRow("parentheses and accents")
-            << QStringLiteral("été (1)") << QStringLiteral("prog(2).pas") << true;
+        QTest::newRow("parentheses and accents") << QStringLiteral("été (1)") << QStringLiteral("prog(2).pas") << true;
         QTest::newRow("semicolon and blank in file")
             << QStringLiteral("w") << QStringLiteral("a;touch injected.pas") << true;
         QTest::newRow("semicolon in file") << QStringLiteral("w") << QStringLiteral("a;b.pas") << false;

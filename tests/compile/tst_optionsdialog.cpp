@@ -68,8 +68,9 @@ bool captionFits(QAbstractButton* button)
     option.initFrom(button);
     option.text = button->text();
     const bool radio = qobject_cast<QRadioButton*>(button);
-    const QRect contents = button->style()->subElementRect(
-        radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &option, button);
+    const QRect contents = button->style()->subElementRect(radio ? QStyle::SE_RadioButtonContents
+                                                                 : QStyle::SE_CheckBoxContents,
+                                                           &option, button);
     const QRect needed = button->fontMetrics().boundingRect(QRect(contents.left(), 0, contents.width(), 10000),
                                                             Qt::TextWordWrap | Qt::TextShowMnemonic, button->text());
     return needed.height() <= button->height() && needed.width() <= contents.width();
@@ -123,7 +124,11 @@ private slots:
         auto* tabs = f.control<QWidget>("PageControl1Tabs");
         QVERIFY(tabs->isVisible());
         QVERIFY(dialog.findChildren<QTabBar*>().isEmpty()); // no hidden one-row bar beside them
-        QTRY_VERIFY2(tabs->height() >= tabs->heightForWidth(tabs->width()), qPrintable(QStringLiteral("%1 < %2 at width %3").arg(tabs->height()).arg(tabs->heightForWidth(tabs->width())).arg(tabs->width())));
+        QTRY_VERIFY2(tabs->height() >= tabs->heightForWidth(tabs->width()),
+                     qPrintable(QStringLiteral("%1 < %2 at width %3")
+                                    .arg(tabs->height())
+                                    .arg(tabs->heightForWidth(tabs->width()))
+                                    .arg(tabs->width())));
         QVERIFY(dialog.rect().contains(QRect(tabs->mapTo(&dialog, QPoint()), tabs->size())));
     }
 
@@ -144,8 +149,10 @@ private slots:
             int page;
         };
         const Key keys[] = {
-            {Qt::Key_Tab, Qt::ControlModifier, 1},     {Qt::Key_PageDown, Qt::ControlModifier, 2},
-            {Qt::Key_Tab, Qt::ControlModifier, 3},     {Qt::Key_Tab, Qt::ControlModifier, 0},
+            {Qt::Key_Tab, Qt::ControlModifier, 1},
+            {Qt::Key_PageDown, Qt::ControlModifier, 2},
+            {Qt::Key_Tab, Qt::ControlModifier, 3},
+            {Qt::Key_Tab, Qt::ControlModifier, 0},
             {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 3},
             {Qt::Key_PageUp, Qt::ControlModifier, 2},
         };

@@ -84,8 +84,9 @@ private slots:
         QCOMPARE(result.output.size(), ResourceBannerLength);
 
         const QString resName = Paths::withExtension(script, QStringLiteral(".res"));
-        QCOMPARE(result.report, QStringLiteral(" File ") + scriptPath + QStringLiteral(" successfully compiled, \r\n")
-                                    + resName + QStringLiteral(" successfully created."));
+        QCOMPARE(result.report,
+                 QStringLiteral(" File ") + scriptPath + QStringLiteral(" successfully compiled, \r\n") + resName
+                     + QStringLiteral(" successfully created."));
         QStringList expectedTree{folder, folder + u'/' + resName, folder + u'/' + script};
         expectedTree.sort();
         QCOMPARE(treeOf(root), expectedTree);
@@ -95,8 +96,9 @@ private slots:
         QVERIFY(copy.isValid());
         const QString plain = copy.filePath(QStringLiteral("x.res"));
         QVERIFY(QFile::copy(root + folder + u'/' + resName, plain));
-        const QByteArray decompiled
-            = RunCaptured(windres(), {QStringLiteral("-i"), plain, QStringLiteral("-O"), QStringLiteral("rc")});
+        const QByteArray decompiled = RunCaptured(windres(),
+                                                  {QStringLiteral("-i"), plain, QStringLiteral("-O"),
+                                                   QStringLiteral("rc")});
         QVERIFY2(decompiled.contains("1, \"Bonjour \"\"tout le monde\"\"\"\n"), decompiled.constData());
         QVERIFY2(decompiled.contains("FILEVERSION 1, 2, 3, 4"), decompiled.constData());
     }

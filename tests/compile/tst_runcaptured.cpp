@@ -27,8 +27,7 @@ private slots:
                               "printf 'out 3\\n'")
             << QByteArray("out 1\nerr 1\nout 2\nerr 2\nout 3\n");
         QTest::newRow("bytes come back unchanged: CR LF, lone CR, NUL, invalid UTF-8")
-            << QStringLiteral("printf 'a\\r\\nb\\rc\\000d\\377\\351\\n'")
-            << QByteArray("a\r\nb\rc\0d\xff\xe9\n", 11);
+            << QStringLiteral("printf 'a\\r\\nb\\rc\\000d\\377\\351\\n'") << QByteArray("a\r\nb\rc\0d\xff\xe9\n", 11);
         QTest::newRow("no line break at the end") << QStringLiteral("printf 'last'") << QByteArray("last");
         QTest::newRow("a failing exit code still gives the output")
             << QStringLiteral("echo failed; exit 3") << QByteArray("failed\n");
@@ -83,9 +82,13 @@ private slots:
         // plain characters and run nothing.
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QStringList arguments{QStringLiteral("$(touch injected)"), QStringLiteral("a b"),
-                                    QStringLiteral("'q\""), QStringLiteral("x;touch injected2"),
-                                    QStringLiteral("-n"), QStringLiteral("`touch injected3`"), QStringLiteral("é")};
+        const QStringList arguments{QStringLiteral("$(touch injected)"),
+                                    QStringLiteral("a b"),
+                                    QStringLiteral("'q\""),
+                                    QStringLiteral("x;touch injected2"),
+                                    QStringLiteral("-n"),
+                                    QStringLiteral("`touch injected3`"),
+                                    QStringLiteral("é")};
         const QByteArray captured = RunCaptured(QStringLiteral("printf"),
                                                 QStringList{QStringLiteral("[%s]\\n")} + arguments, dir.path());
         QByteArray expected;
@@ -104,8 +107,7 @@ private slots:
         QTest::newRow("path to no file") << QStringLiteral("<dir>/missing/fpc") << QString();
         QTest::newRow("a folder") << QStringLiteral("<dir>") << QString();
         QTest::newRow("a file that is not executable") << QStringLiteral("<dir>/plain.txt") << QString();
-        QTest::newRow("a working folder that does not exist")
-            << QStringLiteral("sh") << QStringLiteral("<dir>/gone/");
+        QTest::newRow("a working folder that does not exist") << QStringLiteral("sh") << QStringLiteral("<dir>/gone/");
     }
 
     void nothingWhenTheProgramCannotStart()

@@ -36,16 +36,18 @@ private slots:
         QTest::newRow("a setting not found falls back to $TERMINAL")
             << QStringLiteral("no-such-terminal") << QStringLiteral("xterm") << common << QStringLiteral("xterm")
             << QStringList{QStringLiteral("-e")};
-        QTest::newRow("$TERMINAL without a setting") << QString() << QStringLiteral("xfce4-terminal")
-                                                     << QStringList{QStringLiteral("xfce4-terminal"), QStringLiteral("xterm")}
-                                                     << QStringLiteral("xfce4-terminal") << QStringList{QStringLiteral("-x")};
+        QTest::newRow("$TERMINAL without a setting")
+            << QString() << QStringLiteral("xfce4-terminal")
+            << QStringList{QStringLiteral("xfce4-terminal"), QStringLiteral("xterm")}
+            << QStringLiteral("xfce4-terminal") << QStringList{QStringLiteral("-x")};
         QTest::newRow("x-terminal-emulator before the common ones")
-            << QString() << QString() << common << QStringLiteral("x-terminal-emulator") << QStringList{QStringLiteral("-e")};
+            << QString() << QString() << common << QStringLiteral("x-terminal-emulator")
+            << QStringList{QStringLiteral("-e")};
         QTest::newRow("gnome-terminal takes the command after --")
-            << QString() << QString() << QStringList{QStringLiteral("gnome-terminal")} << QStringLiteral("gnome-terminal")
-            << QStringList{QStringLiteral("--")};
-        QTest::newRow("no terminal at all: the program alone") << QString() << QString() << QStringList() << QString()
-                                                               << QStringList();
+            << QString() << QString() << QStringList{QStringLiteral("gnome-terminal")}
+            << QStringLiteral("gnome-terminal") << QStringList{QStringLiteral("--")};
+        QTest::newRow("no terminal at all: the program alone")
+            << QString() << QString() << QStringList() << QString() << QStringList();
     }
 
     void terminalChoice()
@@ -62,7 +64,8 @@ private slots:
             QVERIFY(writeFile(pathDir.path() + u'/' + name, "#!/bin/sh\n", Executable));
         // A setting naming a program found on PATH, whatever it is called.
         if (!setting.isEmpty() && !setting.startsWith(QLatin1String("no-such")))
-            QVERIFY(writeFile(pathDir.path() + u'/' + QProcess::splitCommand(setting).first(), "#!/bin/sh\n", Executable));
+            QVERIFY(
+                writeFile(pathDir.path() + u'/' + QProcess::splitCommand(setting).first(), "#!/bin/sh\n", Executable));
         QProcessEnvironment environment;
         environment.insert(QStringLiteral("PATH"), pathDir.path());
         if (!terminalVariable.isEmpty())
@@ -94,7 +97,6 @@ private slots:
         const TerminalLauncher launcher(terminal, QProcessEnvironment());
         QCOMPARE(launcher.terminal(), QStringList{terminal});
     }
-
 };
 
 QTEST_GUILESS_MAIN(TestTerminalLauncher)

@@ -28,8 +28,8 @@ private slots:
         QVERIFY2(QFileInfo::exists(toolchain.unitRoot + QStringLiteral("rtl/system.ppu")),
                  qPrintable(toolchain.unitRoot));
         QCOMPARE(toolchain.defaultIncPath(), toolchain.unitRoot + QStringLiteral("rtl/"));
-        QCOMPARE(toolchain.defaultUnitPath(), toolchain.unitRoot + u';' + toolchain.unitRoot + QStringLiteral("rtl/;")
-                                                  + toolchain.unitRoot + u'*');
+        QCOMPARE(toolchain.defaultUnitPath(),
+                 toolchain.unitRoot + u';' + toolchain.unitRoot + QStringLiteral("rtl/;") + toolchain.unitRoot + u'*');
     }
 
     void binFolderWithoutCompilerIsNotTheBinPath()
@@ -53,9 +53,10 @@ private slots:
         // A stand-in compiler that answers the three questions as a compiler
         // of another version would.
         const QString fpc = root + QStringLiteral("bin/") + target + QStringLiteral("/fpc");
-        QVERIFY(writeFile(fpc, "#!/bin/sh\ncase \"$1\" in\n-iV) echo 9.8.7;;\n-iTP) echo "
-                                   + target.section(u'-', 0, 0).toUtf8() + ";;\n-iTO) echo "
-                                   + target.section(u'-', 1).toUtf8() + ";;\nesac\n"));
+        QVERIFY(writeFile(fpc,
+                          "#!/bin/sh\ncase \"$1\" in\n-iV) echo 9.8.7;;\n-iTP) echo "
+                              + target.section(u'-', 0, 0).toUtf8() + ";;\n-iTO) echo "
+                              + target.section(u'-', 1).toUtf8() + ";;\nesac\n"));
         QVERIFY(QFile::setPermissions(fpc, QFile::permissions(fpc) | QFile::ExeOwner));
         QVERIFY(QDir().mkpath(root + QStringLiteral("units/") + target + QStringLiteral("/rtl")));
 

@@ -19,7 +19,7 @@ DocumentCommandStates states(const char* flags)
 QString shown(const DocumentCommandStates& s)
 {
     return QString::fromLatin1(s.save ? "S" : "s") + (s.saveAll ? "A" : "a") + (s.compile ? "C" : "c")
-           + (s.compileAndRun ? "R" : "r");
+        + (s.compileAndRun ? "R" : "r");
 }
 
 } // namespace
@@ -36,34 +36,43 @@ private slots:
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("after");
         using E = DocumentEvent;
-        QTest::newRow("refresh of a modified document enables Save and Save all")
-            << "sacr" << E::Refresh << true << "" << "SAcr";
+        QTest::newRow("refresh of a modified document enables Save and Save all") << "sacr" << E::Refresh << true << ""
+                                                                                  << "SAcr";
         QTest::newRow("refresh of an unmodified document disables Save, keeps Save all")
-            << "SACR" << E::Refresh << false << "/p.pas" << "sACR";
-        QTest::newRow("an edit enables everything, untitled or not")
-            << "sacr" << E::Edit << true << "" << "SACR";
+            << "SACR" << E::Refresh << false << "/p.pas"
+            << "sACR";
+        QTest::newRow("an edit enables everything, untitled or not") << "sacr" << E::Edit << true << ""
+                                                                     << "SACR";
         QTest::newRow("an edit of a resource script enables compile and run too")
-            << "sacr" << E::Edit << true << "/a.rc" << "SACR";
+            << "sacr" << E::Edit << true << "/a.rc"
+            << "SACR";
         QTest::newRow("a cleared slot disables Save and both compiles, keeps Save all")
-            << "SACR" << E::SlotCleared << false << "" << "sAcr";
-        QTest::newRow("a loaded Pascal file enables both compiles")
-            << "sacr" << E::FileLoaded << false << "/p.pas" << "saCR";
-        QTest::newRow("a loaded resource script enables Compile only")
-            << "saCR" << E::FileLoaded << false << "/app.RC" << "saCr";
+            << "SACR" << E::SlotCleared << false << ""
+            << "sAcr";
+        QTest::newRow("a loaded Pascal file enables both compiles") << "sacr" << E::FileLoaded << false << "/p.pas"
+                                                                    << "saCR";
+        QTest::newRow("a loaded resource script enables Compile only") << "saCR" << E::FileLoaded << false << "/app.RC"
+                                                                       << "saCr";
         QTest::newRow("switching to an untitled slot disables both compiles")
-            << "sACR" << E::SlotSwitched << false << "" << "sAcr";
-        QTest::newRow("switching to a named Pascal slot enables both")
-            << "sacr" << E::SlotSwitched << false << "/p.pas" << "saCR";
+            << "sACR" << E::SlotSwitched << false << ""
+            << "sAcr";
+        QTest::newRow("switching to a named Pascal slot enables both") << "sacr" << E::SlotSwitched << false << "/p.pas"
+                                                                       << "saCR";
         QTest::newRow("switching to a resource script enables Compile only")
-            << "sacr" << E::SlotSwitched << false << "/a.rc" << "saCr";
-        QTest::newRow("rc2 is Pascal") << "sacr" << E::SlotSwitched << false << "/a.rc2" << "saCR";
-        QTest::newRow("a name without a dot is Pascal") << "sacr" << E::SlotSwitched << false << "/prog" << "saCR";
+            << "sacr" << E::SlotSwitched << false << "/a.rc"
+            << "saCr";
+        QTest::newRow("rc2 is Pascal") << "sacr" << E::SlotSwitched << false << "/a.rc2"
+                                       << "saCR";
+        QTest::newRow("a name without a dot is Pascal") << "sacr" << E::SlotSwitched << false << "/prog"
+                                                        << "saCR";
         QTest::newRow("switching to a modified slot shows Save and Save all")
-            << "sacr" << E::SlotSwitched << true << "/p.pas" << "SACR";
-        QTest::newRow("Save all done disables Save all")
-            << "sACR" << E::SaveAllDone << false << "/p.pas" << "saCR";
+            << "sacr" << E::SlotSwitched << true << "/p.pas"
+            << "SACR";
+        QTest::newRow("Save all done disables Save all") << "sACR" << E::SaveAllDone << false << "/p.pas"
+                                                         << "saCR";
         QTest::newRow("Save all done with the shown slot still modified enables it again")
-            << "SACR" << E::SaveAllDone << true << "" << "SACR";
+            << "SACR" << E::SaveAllDone << true << ""
+            << "SACR";
     }
 
     void nextStates()
@@ -73,8 +82,8 @@ private slots:
         QFETCH(bool, modified);
         QFETCH(QString, fileName);
         QFETCH(QString, after);
-        const DocumentCommandStates next
-            = nextCommandStates(states(qPrintable(before)), event, ActiveSlotFacts{modified, fileName});
+        const DocumentCommandStates next = nextCommandStates(states(qPrintable(before)), event,
+                                                             ActiveSlotFacts{modified, fileName});
         QCOMPARE(shown(next), after);
     }
 };

@@ -21,7 +21,8 @@ private slots:
         QTest::newRow("lone CR") << QByteArray("a\rb\r") << QByteArray();
         QTest::newRow("byte-order mark kept") << QByteArray("\xEF\xBB\xBFx\r\n") << QByteArray();
         QTest::newRow("windows-1252 accents") << QByteArray("caf\xE9 \x80 na\xEFve\r\n") << QByteArray();
-        QTest::newRow("the five undefined windows-1252 bytes") << QByteArray("\x81\x8D\x8F\x90\x9D \xE9\n") << QByteArray();
+        QTest::newRow("the five undefined windows-1252 bytes")
+            << QByteArray("\x81\x8D\x8F\x90\x9D \xE9\n") << QByteArray();
         QTest::newRow("invalid utf-8") << QByteArray("ok \xC3\x28 \xFF\xFE end\n") << QByteArray();
         QTest::newRow("NUL bytes") << QByteArray("a\0b\0\nc\n", 7) << QByteArray();
         QTest::newRow("NUL in windows-1252") << QByteArray("\xE9\0\xE8\n", 4) << QByteArray();

@@ -34,11 +34,11 @@ private slots:
     void tabWithoutSelection_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("line");       // caret line, 0-based
-        QTest::addColumn<int>("index");      // caret index in the line
+        QTest::addColumn<int>("line");         // caret line, 0-based
+        QTest::addColumn<int>("index");        // caret index in the line
         QTest::addColumn<int>("rightPresses"); // then Right pressed past the line end
         QTest::addColumn<QString>("expected");
-        QTest::addColumn<int>("column");     // caret column afterwards, 1-based
+        QTest::addColumn<int>("column"); // caret column afterwards, 1-based
 
         QTest::newRow("moves under the next word of the line above")
             << QStringLiteral("begin  x := 1;\n") << 1 << 0 << 0 << QStringLiteral("begin  x := 1;\n       ") << 8;
@@ -47,7 +47,8 @@ private slots:
         QTest::newRow("text after the caret moves along")
             << QStringLiteral("a   b\nxy") << 1 << 1 << 0 << QStringLiteral("a   b\nx   y") << 5;
         QTest::newRow("lines without a word beyond the caret are skipped")
-            << QStringLiteral("  alpha   beta\n\nx\nab") << 3 << 2 << 0 << QStringLiteral("  alpha   beta\n\nx\nab        ") << 11;
+            << QStringLiteral("  alpha   beta\n\nx\nab") << 3 << 2 << 0
+            << QStringLiteral("  alpha   beta\n\nx\nab        ") << 11;
         QTest::newRow("tabs in the line above count to the tab width")
             << QStringLiteral("\tx\n") << 1 << 0 << 0 << QStringLiteral("\tx\n        ") << 9;
         QTest::newRow("a multi-byte character is one column")

@@ -54,11 +54,13 @@ public:
             qputenv(name, QFile::encodeName(m_home.path()));
         qputenv("GSETTINGS_BACKEND", "memory");
 
-        const std::string display = spawnAndRead({"Xvfb", "-displayfd", "9", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+        const std::string display = spawnAndRead(
+            {"Xvfb", "-displayfd", "9", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
         if (display.empty())
             return fail(QStringLiteral("Xvfb did not start"));
         qputenv("DISPLAY", (":" + display).c_str());
-        const std::string bus = spawnAndRead({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=9"});
+        const std::string bus = spawnAndRead(
+            {"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=9"});
         if (bus.empty())
             return fail(QStringLiteral("dbus-daemon did not start"));
         qputenv("DBUS_SESSION_BUS_ADDRESS", bus.c_str());
@@ -198,14 +200,23 @@ private slots:
         QTest::addColumn<bool>("atTop");
         QTest::addColumn<bool>("freshDocument");
 
-        QTest::newRow("typed letter at the end") << "type" << "x" << false << false;
-        QTest::newRow("typed two-byte letter at the end") << "type" << "é" << false << false;
-        QTest::newRow("composed character beyond 16 bits at the end") << "compose" << "𝄞" << false << false;
-        QTest::newRow("backspace removes the last character") << "backspace" << "" << false << false;
-        QTest::newRow("pasted lines at the end") << "paste" << "var\n  n: Integer; { ü }\n" << false << false;
-        QTest::newRow("undo of typed text at the end") << "undo" << "ab€" << false << false;
-        QTest::newRow("typed letter at the top") << "type" << "x" << true << false;
-        QTest::newRow("typed letter after a new document is set") << "type" << "x" << false << true;
+        QTest::newRow("typed letter at the end") << "type"
+                                                 << "x" << false << false;
+        QTest::newRow("typed two-byte letter at the end") << "type"
+                                                          << "é" << false << false;
+        QTest::newRow("composed character beyond 16 bits at the end") << "compose"
+                                                                      << "𝄞" << false << false;
+        QTest::newRow("backspace removes the last character") << "backspace"
+                                                              << "" << false << false;
+        QTest::newRow("pasted lines at the end") << "paste"
+                                                 << "var\n  n: Integer; { ü }\n"
+                                                 << false << false;
+        QTest::newRow("undo of typed text at the end") << "undo"
+                                                       << "ab€" << false << false;
+        QTest::newRow("typed letter at the top") << "type"
+                                                 << "x" << true << false;
+        QTest::newRow("typed letter after a new document is set") << "type"
+                                                                  << "x" << false << true;
     }
 
     void editsNearTheEnd()
@@ -235,7 +246,8 @@ private slots:
         const int caretBefore = atTop ? 0 : characters(m_text);
         if (action == "undo") {
             editor.insert(text);
-            const long typedEnd = editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS) + long(text.toUtf8().size());
+            const long typedEnd = editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS)
+                + long(text.toUtf8().size());
             editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(typedEnd));
             editor.repaint();
         }

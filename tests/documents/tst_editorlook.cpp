@@ -18,7 +18,8 @@ namespace {
 // stopped, as a paint of the rest of the text would.
 void styleRest(SlotEditor& editor)
 {
-    editor.SendScintilla(QsciScintillaBase::SCI_COLOURISE, editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED), -1L);
+    editor.SendScintilla(QsciScintillaBase::SCI_COLOURISE, editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED),
+                         -1L);
 }
 
 QByteArray stylesOf(SlotEditor& editor)
@@ -70,16 +71,24 @@ private slots:
         const QColor assembler(128, 0, 64);
 
         QTest::newRow("pascal keyword is bold black") << pascal << program << QByteArray("begin") << black << true;
-        QTest::newRow("pascal keyword in capitals is bold") << pascal << QByteArray("BEGIN END.") << QByteArray("END") << black << true;
-        QTest::newRow("pascal identifier is plain black") << pascal << program << QByteArray("Writeln") << black << false;
-        QTest::newRow("pascal float takes the hexadecimal colour") << pascal << program << QByteArray("1.5") << hexOrFloat << false;
-        QTest::newRow("pascal float with exponent takes the hexadecimal colour") << pascal << program << QByteArray("3.0E-2") << hexOrFloat << false;
-        QTest::newRow("pascal exponent without point is a float") << pascal << program << QByteArray("2e10") << hexOrFloat << false;
-        QTest::newRow("pascal integer takes the number colour") << pascal << program << QByteArray("42") << number << false;
-        QTest::newRow("pascal octal takes the number colour") << pascal << program << QByteArray("&17") << number << false;
+        QTest::newRow("pascal keyword in capitals is bold")
+            << pascal << QByteArray("BEGIN END.") << QByteArray("END") << black << true;
+        QTest::newRow("pascal identifier is plain black")
+            << pascal << program << QByteArray("Writeln") << black << false;
+        QTest::newRow("pascal float takes the hexadecimal colour")
+            << pascal << program << QByteArray("1.5") << hexOrFloat << false;
+        QTest::newRow("pascal float with exponent takes the hexadecimal colour")
+            << pascal << program << QByteArray("3.0E-2") << hexOrFloat << false;
+        QTest::newRow("pascal exponent without point is a float")
+            << pascal << program << QByteArray("2e10") << hexOrFloat << false;
+        QTest::newRow("pascal integer takes the number colour")
+            << pascal << program << QByteArray("42") << number << false;
+        QTest::newRow("pascal octal takes the number colour")
+            << pascal << program << QByteArray("&17") << number << false;
         QTest::newRow("pascal hexadecimal colour") << pascal << program << QByteArray("$FF") << hexOrFloat << false;
         QTest::newRow("pascal string colour") << pascal << program << QByteArray("'it''s'") << string << false;
-        QTest::newRow("pascal character code takes the string colour") << pascal << program << QByteArray("#13") << string << false;
+        QTest::newRow("pascal character code takes the string colour")
+            << pascal << program << QByteArray("#13") << string << false;
         QTest::newRow("pascal brace comment colour") << pascal << program << QByteArray("{ note }") << comment << false;
         QTest::newRow("pascal line comment colour") << pascal << program << QByteArray("// done") << comment << false;
         QTest::newRow("pascal directive colour") << pascal << program << QByteArray("{$mode") << directive << false;
@@ -129,9 +138,12 @@ private slots:
         SlotEditor editor;
         for (auto highlighter : {SlotEditor::Highlighter::CSyntax, SlotEditor::Highlighter::Pascal}) {
             editor.setHighlighter(highlighter);
-            QCOMPARE(colourFromEditor(editor.SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, QsciScintillaBase::STYLE_LINENUMBER)),
+            QCOMPARE(colourFromEditor(editor.SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE,
+                                                           QsciScintillaBase::STYLE_LINENUMBER)),
                      QColor(128, 128, 128));
-            QCOMPARE(int(editor.SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, QsciScintillaBase::STYLE_LINENUMBER)), 8);
+            QCOMPARE(int(editor.SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE,
+                                              QsciScintillaBase::STYLE_LINENUMBER)),
+                     8);
         }
     }
 
@@ -152,8 +164,8 @@ private slots:
         QTest::newRow("opening brace deleted uncovers the comment's lines")
             << comment << QByteArray("{") << 1 << QByteArray() << QByteArray("1.5") << QColor(183, 0, 183);
         QTest::newRow("opening brace typed turns the lines below into comment")
-            << QByteArray("begin\n  x := 1.5;\n  y := 2;\nend }\nz := 3;\n") << QByteArray("x :=") << 0 << QByteArray("{")
-            << QByteArray("2;") << QColor(64, 128, 128);
+            << QByteArray("begin\n  x := 1.5;\n  y := 2;\nend }\nz := 3;\n") << QByteArray("x :=") << 0
+            << QByteArray("{") << QByteArray("2;") << QColor(64, 128, 128);
         QTest::newRow("paren comment closed in its middle")
             << QByteArray("(* a\n b\n c *)\nbegin end.\n") << QByteArray("b") << 0 << QByteArray("*)")
             << QByteArray("c *)") << QColor(0, 0, 0);

@@ -50,8 +50,11 @@ std::vector<unsigned char> styleLineByLine(const QByteArray& text)
             ++lineEnd;
         if (lineEnd < text.size())
             ++lineEnd;
-        const State state = lineStart == 0 ? State::Code : PascalTokenizer::stateAfterLineBreakStyled(styles[std::size_t(lineStart - 1)]);
-        PascalTokenizer::style({text.constData() + lineStart, std::size_t(lineEnd - lineStart)}, state, styles.data() + lineStart);
+        const State state = lineStart == 0
+            ? State::Code
+            : PascalTokenizer::stateAfterLineBreakStyled(styles[std::size_t(lineStart - 1)]);
+        PascalTokenizer::style({text.constData() + lineStart, std::size_t(lineEnd - lineStart)}, state,
+                               styles.data() + lineStart);
         lineStart = lineEnd;
     }
     return styles;
@@ -71,7 +74,8 @@ private slots:
         QTest::addColumn<State>("end");
 
         const State code = State::Code;
-        auto row = [&](const char* name, const char* text, const char* expected, State start = State::Code, State end = State::Code) {
+        auto row = [&](const char* name, const char* text, const char* expected, State start = State::Code,
+                       State end = State::Code) {
             QTest::newRow(name) << QByteArray(text) << start << QByteArray(expected) << end;
         };
 
@@ -171,10 +175,9 @@ private slots:
         QTest::addColumn<QByteArray>("text");
         QTest::newRow("comments and directives over lines")
             << QByteArray("{$mode objfpc}\n{ a\n  b }\n(* c\n d *)\n(*$R+\n*)\nbegin // x\n  y := 1.5;\nend.\n");
-        QTest::newRow("asm block with comments over lines")
-            << QByteArray("procedure p; assembler;\nasm\n  mov eax, 1 { end\n end }\n  (* end\n *) nop\n  // end\nend;\n");
-        QTest::newRow("crlf line breaks")
-            << QByteArray("{ a\r\n b }\r\nasm\r\n nop\r\nend;\r\n'open\r\nx\r\n");
+        QTest::newRow("asm block with comments over lines") << QByteArray(
+            "procedure p; assembler;\nasm\n  mov eax, 1 { end\n end }\n  (* end\n *) nop\n  // end\nend;\n");
+        QTest::newRow("crlf line breaks") << QByteArray("{ a\r\n b }\r\nasm\r\n nop\r\nend;\r\n'open\r\nx\r\n");
         QTest::newRow("cr line breaks") << QByteArray("{ a\r b }\rasm\r nop\rend;\r");
         QTest::newRow("comment closing on the first byte of a line") << QByteArray("(* a *\n) b *)\nx\n{ y\n}z\n");
     }

@@ -81,15 +81,33 @@ private slots:
         editor.loadUtf8(loaded);
         for (const QChar step : steps) {
             switch (step.unicode()) {
-            case u'R': QTest::keyClick(&editor, Qt::Key_Return); break;
-            case u'Z': editor.undo(); break;
-            case u'Y': editor.redo(); break;
-            case u'd': QTest::keyClick(&editor, Qt::Key_Down); break;
-            case u'E': QTest::keyClick(&editor, Qt::Key_End); break;
-            case u'h': QTest::keyClick(&editor, Qt::Key_Home); break;
-            case u'H': QTest::keyClick(&editor, Qt::Key_Home, Qt::ControlModifier); break;
-            case u'\b': QTest::keyClick(&editor, Qt::Key_Backspace); break;
-            default: QTest::keyClick(&editor, step.toLatin1()); break;
+            case u'R':
+                QTest::keyClick(&editor, Qt::Key_Return);
+                break;
+            case u'Z':
+                editor.undo();
+                break;
+            case u'Y':
+                editor.redo();
+                break;
+            case u'd':
+                QTest::keyClick(&editor, Qt::Key_Down);
+                break;
+            case u'E':
+                QTest::keyClick(&editor, Qt::Key_End);
+                break;
+            case u'h':
+                QTest::keyClick(&editor, Qt::Key_Home);
+                break;
+            case u'H':
+                QTest::keyClick(&editor, Qt::Key_Home, Qt::ControlModifier);
+                break;
+            case u'\b':
+                QTest::keyClick(&editor, Qt::Key_Backspace);
+                break;
+            default:
+                QTest::keyClick(&editor, step.toLatin1());
+                break;
             }
             // The editor reports caret moves once it updates the screen, as
             // between a user's keystrokes.

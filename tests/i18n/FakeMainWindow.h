@@ -5,9 +5,9 @@
 #pragma once
 
 #include "app/CommandTable.h"
-#include "support/TestFiles.h"
 #include "i18n/Hints.h"
 #include "i18n/LanguageDefaults.h"
+#include "support/TestFiles.h"
 
 #include <QAction>
 #include <QFile>

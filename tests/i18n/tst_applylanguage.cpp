@@ -71,8 +71,8 @@ private slots:
 
         QTest::newRow("no language file: every text is its French default")
             << "fr.lang" << QByteArray() << false << Overrides{};
-        QTest::newRow("empty file: every text is its French default") << "fr.lang" << QByteArray("") << false
-                                                                      << Overrides{};
+        QTest::newRow("empty file: every text is its French default")
+            << "fr.lang" << QByteArray("") << false << Overrides{};
         QTest::newRow("folder named like a language file gives the French defaults")
             << "x.lang" << QByteArray() << true << Overrides{};
         QTest::newRow("only [MENUS] menfichier renames the File menu alone")
@@ -83,8 +83,7 @@ private slots:
             << Overrides{{QStringLiteral("erreur/info"), QString()}, {QStringLiteral("menus/TabcompCapt"), QString()}};
         QTest::newRow("300 characters: text table entry cut to 255, menu caption whole")
             << "en.lang"
-            << ("[erreur]\nchain_rech=" + x300.toLatin1() + "\n[menus]\nMenFichier=" + y300.toLatin1() + "\n")
-            << false
+            << ("[erreur]\nchain_rech=" + x300.toLatin1() + "\n[menus]\nMenFichier=" + y300.toLatin1() + "\n") << false
             << Overrides{{QStringLiteral("erreur/chain_rech"), QString(255, u'x')},
                          {QStringLiteral("menus/MenFichier"), y300}};
         QTest::newRow("quoted value keeps its blanks, unquoted value loses them")
@@ -96,8 +95,7 @@ private slots:
                          {QStringLiteral("erreur/chain_rech"), QStringLiteral("Searched  text")},
                          {QStringLiteral("menus/actopenhint"), QStringLiteral("  Open  ")}};
         QTest::newRow("hint with a bar: tooltip is the part before it, on action and button")
-            << "en.lang" << QByteArray("[menus]\nEdUndoHint=Undo|Undo the last action\nMenCompHint=A|B|C\n")
-            << false
+            << "en.lang" << QByteArray("[menus]\nEdUndoHint=Undo|Undo the last action\nMenCompHint=A|B|C\n") << false
             << Overrides{{QStringLiteral("menus/EdUndoHint"), QStringLiteral("Undo|Undo the last action")},
                          {QStringLiteral("menus/MenCompHint"), QStringLiteral("A|B|C")}};
         QTest::newRow("markup shows literally in captions, hints and tabs")

@@ -2,9 +2,9 @@
 // tree, read only): fr.lang restates every French default in Windows-1252,
 // en.lang translates every key in UTF-8 with usable accelerators.
 #include "i18n/LanguageDefaults.h"
-#include "support/TestFiles.h"
 #include "platform/IniFile.h"
 #include "platform/TextCodec.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QMap>
@@ -184,13 +184,14 @@ private slots:
     void englishAcceleratorsAreDistinctWithinEachMenu_data()
     {
         QTest::addColumn<QStringList>("keys");
-        QTest::newRow("menu bar") << QStringList{"menus/MenFichier",   "menus/MenEdit",    "menus/MenSearch",
+        QTest::newRow("menu bar") << QStringList{"menus/MenFichier",    "menus/MenEdit",    "menus/MenSearch",
                                                  "menus/MenOutCaption", "menus/menOptCapt", "menus/menLngCapt",
                                                  "menus/menInsCapt",    "menus/MenAideCapt"};
-        QTest::newRow("File menu") << QStringList{"menus/MenFicNouv",    "menus/actopencapt",   "menus/actfclosecapt",
-                                                  "menus/actfSavecapt",  "menus/actfSaveAscapt",
-                                                  "menus/actfSaveAllcapt", "menus/menprint",    "menus/menexp",
-                                                  "menus/MenQuitCapt",   "menus/MenEffHistCapt"};
+        QTest::newRow("File menu") << QStringList{"menus/MenFicNouv",     "menus/actopencapt",
+                                                  "menus/actfclosecapt",  "menus/actfSavecapt",
+                                                  "menus/actfSaveAscapt", "menus/actfSaveAllcapt",
+                                                  "menus/menprint",       "menus/menexp",
+                                                  "menus/MenQuitCapt",    "menus/MenEffHistCapt"};
         QTest::newRow("Export menu") << QStringList{"menus/menhtml", "menus/menRtf", "menus/menTex"};
         QTest::newRow("Edit menu") << QStringList{"menus/EdUndoCapt", "menus/EdRedoCapt", "menus/EdCutCapt",
                                                   "menus/EdCopyCapt", "menus/EdPasteCapt"};
@@ -198,9 +199,9 @@ private slots:
                                                     "menus/actsearchPcapt", "menus/actsearchRcapt"};
         QTest::newRow("Tools menu") << QStringList{"menus/MenCompCapt", "menus/MenCompRCapt"};
         QTest::newRow("Help menu") << QStringList{"menus/MenAPropCapt", "menus/MenAWinCapt"};
-        QTest::newRow("search dialog") << QStringList{"Dialog/Rech",    "Dialog/DifMm",   "Dialog/MotsEnt",
-                                                      "Dialog/ExpReg",  "Dialog/TextSel", "Dialog/DepCurs",
-                                                      "Dialog/Avant",   "Dialog/Arriere", "Dialog/Ok",
+        QTest::newRow("search dialog") << QStringList{"Dialog/Rech",   "Dialog/DifMm",   "Dialog/MotsEnt",
+                                                      "Dialog/ExpReg", "Dialog/TextSel", "Dialog/DepCurs",
+                                                      "Dialog/Avant",  "Dialog/Arriere", "Dialog/Ok",
                                                       "Dialog/Annuler"};
         QTest::newRow("replace dialog") << QStringList{"Dialog/Chercher", "Dialog/RempPar", "Dialog/DifMm",
                                                        "Dialog/MotsEnt",  "Dialog/ExpReg",  "Dialog/TextSel",

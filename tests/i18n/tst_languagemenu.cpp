@@ -22,9 +22,8 @@ namespace {
 bool createEntries(const QString& dir, const QStringList& entries)
 {
     for (const QString& entry : entries) {
-        const bool made = entry.endsWith(u'/')
-                              ? QDir(dir).mkdir(entry.chopped(1))
-                              : writeFile(dir + entry, "[menus]\nMenFichier=" + entry.toUtf8() + "\n");
+        const bool made = entry.endsWith(u'/') ? QDir(dir).mkdir(entry.chopped(1))
+                                               : writeFile(dir + entry, "[menus]\nMenFichier=" + entry.toUtf8() + "\n");
         if (!made)
             return false;
     }
@@ -53,15 +52,15 @@ private slots:
         QTest::newRow("LanguageFile differing in case alone checks nothing")
             << QStringList{"FR.lang"} << "fr.lang" << QStringList{"FR.lang"} << QString();
         QTest::newRow("extension matched with the file system's case rule")
-            << QStringList{"de.LANG", "fr.lang.bak", "lang", "xlang", "it.lang"} << "it.lang"
-            << QStringList{"it.lang"} << "it.lang";
+            << QStringList{"de.LANG", "fr.lang.bak", "lang", "xlang", "it.lang"} << "it.lang" << QStringList{"it.lang"}
+            << "it.lang";
         QTest::newRow("hidden files and folders are listed")
             << QStringList{".hidden.lang", "folder.lang/", "fr.lang"} << "folder.lang"
             << QStringList{".hidden.lang", "folder.lang", "fr.lang"} << "folder.lang";
         QTest::newRow("markup and blanks in a file name")
             << QStringList{"<b>x  y.lang"} << "<b>x  y.lang" << QStringList{"<b>x  y.lang"} << "<b>x  y.lang";
-        QTest::newRow("ampersand in a file name") << QStringList{"a&b.lang", "c&&d.lang"} << "a&b.lang"
-                                                  << QStringList{"a&b.lang", "c&&d.lang"} << "a&b.lang";
+        QTest::newRow("ampersand in a file name")
+            << QStringList{"a&b.lang", "c&&d.lang"} << "a&b.lang" << QStringList{"a&b.lang", "c&&d.lang"} << "a&b.lang";
     }
 
     void buildsOneItemPerLanguageFile()

@@ -6,8 +6,8 @@
 // presses (xdotool), so the program needs no door of its own for the test.
 #include "InstallTestSupport.h"
 
-#include <QDir>
 #include "support/TestFiles.h"
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -24,8 +24,8 @@ const QString AppId = QStringLiteral(QF_APP_ID);
 // folder is writable.
 constexpr uid_t NobodyId = 65534;
 
-using InstallTest::Finished;
 using InstallTest::describe;
+using InstallTest::Finished;
 using InstallTest::runTool;
 
 using TestFiles::writeFile;
@@ -139,9 +139,10 @@ void TestInstalledIde::startsFromTheLinkAndWorksFromItsFolder()
     // held between press and release would otherwise type again, into the
     // editor once the dialog has gone.
     QProcess xvfb;
-    xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                        QStringLiteral("0"), QStringLiteral("1280x800x24"),
-                                        QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-r")});
+    xvfb.start(QStringLiteral("Xvfb"),
+               {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                QStringLiteral("-r")});
     QVERIFY2(xvfb.waitForStarted(), "Xvfb is missing (scripts/setup.sh installs it)");
     QByteArray number;
     while (!number.endsWith('\n') && xvfb.waitForReadyRead(30000))
@@ -166,13 +167,13 @@ void TestInstalledIde::startsFromTheLinkAndWorksFromItsFolder()
     QStringList arguments{script};
     if (::geteuid() == 0) {
         QVERIFY(::chmod(QFile::encodeName(m_root.path()).constData(), 0755) == 0);
-        for (const QString& path : {home, home + QStringLiteral("/.config"), home + QStringLiteral("/.config/Quillforge"),
-                                    settings, work, script})
+        for (const QString& path : {home, home + QStringLiteral("/.config"),
+                                    home + QStringLiteral("/.config/Quillforge"), settings, work, script})
             QVERIFY(::chown(QFile::encodeName(path).constData(), NobodyId, NobodyId) == 0);
         arguments.prepend(program);
         arguments = QStringList{QStringLiteral("--reuid=%1").arg(NobodyId), QStringLiteral("--regid=%1").arg(NobodyId),
                                 QStringLiteral("--clear-groups"), QStringLiteral("--")}
-                    + arguments;
+            + arguments;
         program = QStringLiteral("setpriv");
     } else {
         QVERIFY(::chmod(QFile::encodeName(programFolder()).constData(), 0555) == 0);

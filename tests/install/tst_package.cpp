@@ -14,8 +14,8 @@ namespace {
 
 const QString AppId = QStringLiteral(QF_APP_ID);
 
-using InstallTest::Finished;
 using InstallTest::describe;
+using InstallTest::Finished;
 using InstallTest::runTool;
 
 // The package names of a relationship field: "a (>= 1), b | c" gives a, b, c.

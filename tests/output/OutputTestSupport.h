@@ -131,9 +131,9 @@ inline QString readRtf(const QString& path, const QString& work)
 {
     const QString profile = QUrl::fromLocalFile(work + QStringLiteral("/lo-profile")).toString();
     const Run result = run(QStringLiteral("soffice"),
-        {QStringLiteral("--headless"), QStringLiteral("--norestore"),
-            QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--convert-to"),
-            QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"), work, path});
+                           {QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                            QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--convert-to"),
+                            QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"), work, path});
     const QString txt = work + u'/' + QFileInfo(path).completeBaseName() + QStringLiteral(".txt");
     if (!result.started || !QFile::exists(txt))
         return QStringLiteral("<soffice failed: %1 %2>")
@@ -150,8 +150,9 @@ inline QString compileLatex(const QString& texPath)
 {
     const QFileInfo info(texPath);
     const Run result = run(QStringLiteral("pdflatex"),
-        {QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-halt-on-error"), info.fileName()},
-        info.absolutePath());
+                           {QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-halt-on-error"),
+                            info.fileName()},
+                           info.absolutePath());
     if (!result.started)
         return QStringLiteral("pdflatex did not start");
     if (result.exitCode != 0)
@@ -181,8 +182,8 @@ inline QString pdfText(const QString& pdfPath, int page = 0)
 inline QString fixedPitchPdfText(const QString& pdfPath, double pitch)
 {
     const Run result = run(QStringLiteral("pdftotext"),
-        {QStringLiteral("-fixed"), QString::number(pitch), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdfPath,
-            QStringLiteral("-")});
+                           {QStringLiteral("-fixed"), QString::number(pitch), QStringLiteral("-enc"),
+                            QStringLiteral("UTF-8"), pdfPath, QStringLiteral("-")});
     QString text = QString::fromUtf8(result.out);
     text.remove(u'\f');
     QStringList lines = text.split(u'\n');
@@ -207,8 +208,8 @@ inline QString fixedPitchPdfText(const QString& pdfPath, double pitch)
 inline int pdfPageCount(const QString& pdfPath)
 {
     const Run result = run(QStringLiteral("pdfinfo"), {pdfPath});
-    const QRegularExpressionMatch match
-        = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(result.out));
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                                              .match(QString::fromUtf8(result.out));
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 

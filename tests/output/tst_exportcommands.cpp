@@ -88,8 +88,9 @@ private slots:
         QCOMPARE(kinds(f.prompts.asked()), QList<Kind>{Kind::Save});
         QVERIFY2(readFile(f.path(written)).startsWith(signatureOf(command)), qPrintable(written));
         // Nothing else is written and the document stays as it was.
-        QCOMPARE(
-            QDir(f.dir.path()).entryList(QDir::Files).size() + QDir(f.path("my.dir")).entryList(QDir::Files).size(), 1);
+        QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files).size()
+                     + QDir(f.path("my.dir")).entryList(QDir::Files).size(),
+                 1);
         QCOMPARE(f.editor->utf8Text(), Source);
         QVERIFY(!f.editor->isDocumentModified());
         QCOMPARE(f.changes, 0);
@@ -180,7 +181,7 @@ private slots:
         const auto asked = f.prompts.asked();
         QCOMPARE(kinds(asked), (QList<Kind>{Kind::Save, Kind::Confirm}));
         QCOMPARE(asked.at(1).text,
-            QStringLiteral("Le fichier \"%1\" existe déjà. Voulez-vous le remplacer ?").arg(existing));
+                 QStringLiteral("Le fichier \"%1\" existe déjà. Voulez-vous le remplacer ?").arg(existing));
         QCOMPARE(readFile(existing).startsWith("<!DOCTYPE html"), replaced);
         if (!replaced)
             QCOMPARE(readFile(existing), QByteArray("old"));
@@ -216,8 +217,8 @@ private slots:
         f.controller->mnuhtmlClick();
         const auto asked = f.prompts.asked();
         QCOMPARE(kinds(asked), (QList<Kind>{Kind::Save, Kind::Error}));
-        const QString prefix
-            = QStringLiteral("Impossible de créer le fichier \"%1\". ").arg(QDir::toNativeSeparators(f.path(chosen)));
+        const QString prefix = QStringLiteral("Impossible de créer le fichier \"%1\". ")
+                                   .arg(QDir::toNativeSeparators(f.path(chosen)));
         QVERIFY2(asked.at(1).text.startsWith(prefix), qPrintable(asked.at(1).text));
         QVERIFY2(asked.at(1).text.size() > prefix.size(), "the system's reason follows");
         QCOMPARE(f.editor->utf8Text(), Source);

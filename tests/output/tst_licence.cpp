@@ -110,8 +110,8 @@ private slots:
         f.controller->mnuliceClick();
 
         const QString name = QFileInfo(fileName).fileName();
-        const QByteArray line2
-            = name.toUtf8() + "  " + LicenceDate(f.now.date(), QLocale::system()).toUtf8() + " copyright (c) author";
+        const QByteArray line2 = name.toUtf8() + "  " + LicenceDate(f.now.date(), QLocale::system()).toUtf8()
+            + " copyright (c) author";
         QCOMPARE(f.editor->utf8Text(), expectedHeader(line2, lineBreak) + document);
         // One change, as after an edit; the caret at the start, the view at
         // the top, and nothing to undo.

@@ -161,8 +161,8 @@ private slots:
             QCOMPARE(lines.last().trimmed(), QStringLiteral("%1/%2").arg(page).arg(pages));
         }
         const QStringList first = pdfText(pdf, 1).split(u'\n');
-        QVERIFY2(
-            first.contains(QRegularExpression(QStringLiteral("^\\s*1\\s+program P;$"))), qPrintable(first.join(u'\n')));
+        QVERIFY2(first.contains(QRegularExpression(QStringLiteral("^\\s*1\\s+program P;$"))),
+                 qPrintable(first.join(u'\n')));
         QVERIFY(first.contains(QRegularExpression(QStringLiteral("^\\s*2\\s+x := 2; \\{ line 2 \\}$"))));
         QVERIFY(pdfText(pdf, pages).contains(QRegularExpression(QStringLiteral("\\n\\s*150\\s+x := 150;"))));
         QCOMPARE(f.editor->utf8Text(), numberedLines(150));
@@ -205,7 +205,7 @@ private slots:
         printer.setOutputFileName(pdf);
         const QSizeF paper = printer.pageLayout().fullRectPixels(printer.resolution()).size();
         const PageLayout layout(plainText(QString::fromLatin1(numberedLines(300))), PrintSettings(), &printer, paper,
-            printer.resolution() / 25.4);
+                                printer.resolution() / 25.4);
         QList<int> reported;
         const auto outcome = PrintJob::print(printer, layout, {1, 2, 3}, QStringLiteral("h"), [&](int done, int) {
             reported << done;

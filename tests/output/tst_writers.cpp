@@ -6,10 +6,10 @@
 #include "OutputTestSupport.h"
 
 #include "documents/SlotEditor.h"
+#include "documents/StyledText.h"
 #include "output/HtmlWriter.h"
 #include "output/LatexWriter.h"
 #include "output/RtfWriter.h"
-#include "documents/StyledText.h"
 
 #include <Qsci/qscilexer.h>
 
@@ -42,14 +42,14 @@ const char* extensionOf(Format format)
 }
 
 // A source that holds what each format treats specially.
-const QString SpecialSource
-    = QStringLiteral("program Escapes;\n"
-                     "{ remark </pre><script>alert(1)</script> {\\rtf1 \\par x} \\end{document} }\n"
-                     "const\n"
-                     "  greeting = 'hello % & \u00e9 \u20ac \U0001F600 # $ ~ _ ^ it''s';\n"
-                     "\tTabbed := a << b -- c,, d !` e ?` \"q\" `g` \\ {x} | * ;\n"
-                     "begin\n"
-                     "end.\n");
+const QString SpecialSource = QStringLiteral(
+    "program Escapes;\n"
+    "{ remark </pre><script>alert(1)</script> {\\rtf1 \\par x} \\end{document} }\n"
+    "const\n"
+    "  greeting = 'hello % & \u00e9 \u20ac \U0001F600 # $ ~ _ ^ it''s';\n"
+    "\tTabbed := a << b -- c,, d !` e ?` \"q\" `g` \\ {x} | * ;\n"
+    "begin\n"
+    "end.\n");
 
 // Colour and weight of the run that holds `token`, read from the markup.
 struct Look {
@@ -82,7 +82,9 @@ Look lookOf(Format format, const QByteArray& out, const QByteArray& token)
 {
     Look look;
     // The text starts after the document's preamble.
-    const QByteArray textStart = format == Format::Html ? "<pre>" : format == Format::Rtf ? "\\pard" : "\\begin{document}";
+    const QByteArray textStart = format == Format::Html ? "<pre>"
+        : format == Format::Rtf                         ? "\\pard"
+                                                        : "\\begin{document}";
     const qsizetype at = out.indexOf(token, out.indexOf(textStart) + textStart.size());
     if (at < 0)
         return look;
@@ -90,15 +92,16 @@ Look lookOf(Format format, const QByteArray& out, const QByteArray& token)
         const qsizetype span = out.lastIndexOf("<span class=\"", at);
         const qsizetype closed = out.lastIndexOf("</span>", at);
         if (span < 0 || closed > span) {
-            const QRegularExpressionMatch body
-                = QRegularExpression(QStringLiteral("body \\{ color: (#[0-9a-f]{6})")).match(QString::fromUtf8(out));
+            const QRegularExpressionMatch body = QRegularExpression(QStringLiteral("body \\{ color: (#[0-9a-f]{6})"))
+                                                     .match(QString::fromUtf8(out));
             look.colour = QColor(body.captured(1));
             look.found = body.hasMatch();
             return look;
         }
         const QByteArray cls = out.mid(span + 13, out.indexOf('"', span + 13) - span - 13);
         const QRegularExpressionMatch rule = QRegularExpression(
-            QStringLiteral("\\.%1 \\{ color: (#[0-9a-f]{6})(; font-weight: bold)?").arg(QString::fromLatin1(cls)))
+                                                 QStringLiteral("\\.%1 \\{ color: (#[0-9a-f]{6})(; font-weight: bold)?")
+                                                     .arg(QString::fromLatin1(cls)))
                                                  .match(QString::fromUtf8(out));
         look.colour = QColor(rule.captured(1));
         look.bold = !rule.captured(2).isEmpty();
@@ -124,18 +127,20 @@ Look lookOf(Format format, const QByteArray& out, const QByteArray& token)
     const qsizetype group = openGroupBefore(out, at, "\\color{");
     const QString text = QString::fromLatin1(out);
     if (group < 0 || out.mid(group, at - group).contains("\\par")) {
-        const QRegularExpressionMatch plain
-            = QRegularExpression(QStringLiteral("\\\\definecolor\\{qftext\\}\\{RGB\\}\\{(\\d+),(\\d+),(\\d+)\\}"))
-                  .match(text);
+        const QRegularExpressionMatch plain = QRegularExpression(
+                                                  QStringLiteral(
+                                                      "\\\\definecolor\\{qftext\\}\\{RGB\\}\\{(\\d+),(\\d+),(\\d+)\\}"))
+                                                  .match(text);
         look.colour = QColor(plain.captured(1).toInt(), plain.captured(2).toInt(), plain.captured(3).toInt());
         look.found = plain.hasMatch();
         return look;
     }
     const QRegularExpressionMatch run = QRegularExpression(QStringLiteral("^\\{\\\\color\\{(qf\\d+)\\}(\\\\bfseries)?"))
                                             .match(QString::fromLatin1(out.mid(group, 40)));
-    const QRegularExpressionMatch colour = QRegularExpression(
-        QStringLiteral("\\\\definecolor\\{%1\\}\\{RGB\\}\\{(\\d+),(\\d+),(\\d+)\\}").arg(run.captured(1)))
-                                               .match(text);
+    const QRegularExpressionMatch colour =
+        QRegularExpression(
+            QStringLiteral("\\\\definecolor\\{%1\\}\\{RGB\\}\\{(\\d+),(\\d+),(\\d+)\\}").arg(run.captured(1)))
+            .match(text);
     look.colour = QColor(colour.captured(1).toInt(), colour.captured(2).toInt(), colour.captured(3).toInt());
     look.bold = !run.captured(2).isEmpty();
     look.found = run.hasMatch() && colour.hasMatch();
@@ -171,7 +176,7 @@ private slots:
         QVERIFY(m_dir.isValid());
         for (const char* program : {"python3", "soffice", "pdflatex", "pdftotext", "pdfinfo"})
             QVERIFY2(hasProgram(QLatin1StringView(program)),
-                qPrintable(QStringLiteral("%1 is missing: run scripts/setup.sh").arg(QLatin1StringView(program))));
+                     qPrintable(QStringLiteral("%1 is missing: run scripts/setup.sh").arg(QLatin1StringView(program))));
     }
 
     void editorHandsOverEveryCharacterWithItsStyle_data()
@@ -199,8 +204,8 @@ private slots:
         qsizetype byte = 0;
         for (qsizetype i = 0; i < expected.size();) {
             const int units = expected.at(i).isHighSurrogate() ? 2 : 1;
-            const int style
-                = int(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(byte)));
+            const int style = int(
+                editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(byte)));
             for (int k = 0; k < units; ++k)
                 QCOMPARE(text.styleAt(i + k), style);
             QCOMPARE(text.formatAt(i).foreground, editor.lexer()->color(style));
@@ -229,8 +234,8 @@ private slots:
         QFETCH(Format, format);
         QFETCH(QString, source);
         SlotEditor editor;
-        const QString name
-            = QString::fromLatin1(QTest::currentDataTag()).section(u':', 0, 0) + QString::number(qHash(source));
+        const QString name = QString::fromLatin1(QTest::currentDataTag()).section(u':', 0, 0)
+            + QString::number(qHash(source));
         const QString path = save(format, name, writeAs(format, styledOf(source, editor)));
         const QString expected = withLf(source);
         switch (format) {
@@ -243,9 +248,9 @@ private slots:
             break;
         }
         case Format::Rtf: {
-            QVERIFY2(
-                !readFile(path).contains('\x80') && QString::fromLatin1(readFile(path)).toLatin1() == readFile(path),
-                "RTF holds only ASCII");
+            QVERIFY2(!readFile(path).contains('\x80')
+                         && QString::fromLatin1(readFile(path)).toLatin1() == readFile(path),
+                     "RTF holds only ASCII");
             // The reader ends the last paragraph with a line break.
             QCOMPARE(readRtf(path, m_dir.path()), expected.endsWith(u'\n') ? expected : expected + u'\n');
             break;
@@ -283,8 +288,8 @@ private slots:
         QFETCH(QString, extracted);
         SlotEditor editor;
         const QString name = QStringLiteral("chars") + QString::number(qHash(line));
-        const QString path = save(
-            Format::Latex, name, writeAs(Format::Latex, styledOf(QStringLiteral("begin\n") + line + u'\n', editor)));
+        const QString path = save(Format::Latex, name,
+                                  writeAs(Format::Latex, styledOf(QStringLiteral("begin\n") + line + u'\n', editor)));
         const QString errors = compileLatex(path);
         QVERIFY2(errors.isEmpty(), qPrintable(errors));
         QCOMPARE(pdfText(m_dir.filePath(name + QStringLiteral(".pdf"))).split(u'\n').value(1), extracted);
@@ -295,7 +300,7 @@ private slots:
         QTest::addColumn<Format>("format");
         QTest::addColumn<QString>("token");
         for (const auto& [format, label] :
-            {std::pair{Format::Html, "html"}, {Format::Rtf, "rtf"}, {Format::Latex, "latex"}}) {
+             {std::pair{Format::Html, "html"}, {Format::Rtf, "rtf"}, {Format::Latex, "latex"}}) {
             QTest::addRow("%s: keyword", label) << format << QStringLiteral("begin");
             QTest::addRow("%s: comment", label) << format << QStringLiteral("remark");
             QTest::addRow("%s: string", label) << format << QStringLiteral("greeting");
@@ -309,8 +314,9 @@ private slots:
         const QString source = QStringLiteral("program P;\n{ a remark }\nconst S = 'a greeting';\nbegin\nend.\n");
         SlotEditor editor;
         const StyledText text = styledOf(source, editor);
-        const int style = int(editor.SendScintilla(
-            QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(source.toUtf8().indexOf(token.toUtf8()))));
+        const int style = int(
+            editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT,
+                                 static_cast<unsigned long>(source.toUtf8().indexOf(token.toUtf8()))));
         const QColor shown = editor.lexer()->color(style);
         const bool bold = editor.lexer()->font(style).bold();
 

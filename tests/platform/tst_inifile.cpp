@@ -45,8 +45,8 @@ public:
         : m_folder(folder)
     {
         m_mounted = QProcess::execute(QStringLiteral("mount"),
-                                      {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                       options, QStringLiteral("tmpfs"), folder})
+                                      {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), options,
+                                       QStringLiteral("tmpfs"), folder})
             == 0;
     }
     ~TmpfsMount()
@@ -116,115 +116,165 @@ void TestIniFile::readString_data()
     const QString d = QStringLiteral("<default>");
 
     // names
-    QTest::newRow("section name ignores case") << section("Langue", "k=v") << "LANGUE" << "k" << d << "v";
-    QTest::newRow("key name ignores case") << section("s", "LngEnCours=fr.lang") << "s" << "lngencours" << d
-                                           << "fr.lang";
-    QTest::newRow("accented names ignore case")
-        << section("\xC3\x89" "diteur", "Cl\xC3\xA9=v") << QStringLiteral("éDITEUR") << QStringLiteral("CLÉ") << d
-        << "v";
-    QTest::newRow("blanks around key ignored") << section("s", " \t k \t=v") << "s" << "k" << d << "v";
-    QTest::newRow("blanks inside key kept") << section("s", "my key=v") << "s" << "my key" << d << "v";
-    QTest::newRow("blanks around asked names ignored") << section("s", "k=v") << " s\t" << "\tk " << d << "v";
-    QTest::newRow("section header with blanks around") << QByteArray("  [ s ] \t\nk=v") << "s" << "k" << d << "v";
-    QTest::newRow("text after closing bracket ignored") << QByteArray("[s] ; note\nk=v") << "s" << "k" << d << "v";
-    QTest::newRow("section name runs to last bracket") << QByteArray("[a]b]\nk=v") << "a]b" << "k" << d << "v";
-    QTest::newRow("line without closing bracket opens no section")
-        << QByteArray("[a]\nk=1\n[s \nk=v") << "s" << "k" << d << d;
+    QTest::newRow("section name ignores case") << section("Langue", "k=v") << "LANGUE"
+                                               << "k" << d << "v";
+    QTest::newRow("key name ignores case") << section("s", "LngEnCours=fr.lang") << "s"
+                                           << "lngencours" << d << "fr.lang";
+    QTest::newRow("accented names ignore case") << section("\xC3\x89"
+                                                           "diteur",
+                                                           "Cl\xC3\xA9=v")
+                                                << QStringLiteral("éDITEUR") << QStringLiteral("CLÉ") << d << "v";
+    QTest::newRow("blanks around key ignored") << section("s", " \t k \t=v") << "s"
+                                               << "k" << d << "v";
+    QTest::newRow("blanks inside key kept") << section("s", "my key=v") << "s"
+                                            << "my key" << d << "v";
+    QTest::newRow("blanks around asked names ignored") << section("s", "k=v") << " s\t"
+                                                       << "\tk " << d << "v";
+    QTest::newRow("section header with blanks around") << QByteArray("  [ s ] \t\nk=v") << "s"
+                                                       << "k" << d << "v";
+    QTest::newRow("text after closing bracket ignored") << QByteArray("[s] ; note\nk=v") << "s"
+                                                        << "k" << d << "v";
+    QTest::newRow("section name runs to last bracket") << QByteArray("[a]b]\nk=v") << "a]b"
+                                                       << "k" << d << "v";
+    QTest::newRow("line without closing bracket opens no section") << QByteArray("[a]\nk=1\n[s \nk=v") << "s"
+                                                                   << "k" << d << d;
     QTest::newRow("keys after a line without closing bracket stay in the section before")
-        << QByteArray("[a]\nj=1\n[s\nk=v") << "a" << "k" << d << "v";
+        << QByteArray("[a]\nj=1\n[s\nk=v") << "a"
+        << "k" << d << "v";
     QTest::newRow("line without closing bracket does not hide a later key of its section")
-        << QByteArray("[a]\n[s=x\nk=v") << "a" << "k" << d << "v";
-    QTest::newRow("empty section header reads without crash") << QByteArray("[]\nk=v") << "s" << "k" << d << d;
-    QTest::newRow("lone bracket line reads without crash") << QByteArray("[\n]\nk=v") << "s" << "k" << d << d;
+        << QByteArray("[a]\n[s=x\nk=v") << "a"
+        << "k" << d << "v";
+    QTest::newRow("empty section header reads without crash") << QByteArray("[]\nk=v") << "s"
+                                                              << "k" << d << d;
+    QTest::newRow("lone bracket line reads without crash") << QByteArray("[\n]\nk=v") << "s"
+                                                           << "k" << d << d;
 
     // values
-    QTest::newRow("value after first equals sign") << section("s", "k=a=b") << "s" << "k" << d << "a=b";
-    QTest::newRow("blanks around value removed") << section("s", "k = \t v w \t") << "s" << "k" << d << "v w";
-    QTest::newRow("double quotes removed, inner blanks kept")
-        << section("s", "k= \"  x  \" ") << "s" << "k" << d << "  x  ";
-    QTest::newRow("single quotes removed") << section("s", "k='x'") << "s" << "k" << d << "x";
-    QTest::newRow("only one pair of quotes removed") << section("s", "k=\"\"x\"\"") << "s" << "k" << d << "\"x\"";
-    QTest::newRow("opening quote alone kept") << section("s", "k=\"abc") << "s" << "k" << d << "\"abc";
-    QTest::newRow("closing quote alone kept") << section("s", "k=abc'") << "s" << "k" << d << "abc'";
-    QTest::newRow("different quotes kept") << section("s", "k='a\"") << "s" << "k" << d << "'a\"";
-    QTest::newRow("single quote character kept") << section("s", "k=\"") << "s" << "k" << d << "\"";
-    QTest::newRow("quotes not around whole value kept")
-        << section("s", "k=\"a\" b") << "s" << "k" << d << "\"a\" b";
-    QTest::newRow("empty quotes give empty text") << section("s", "k=\"\"") << "s" << "k" << d << "";
-    QTest::newRow("empty value gives empty text not default") << section("s", "k=") << "s" << "k" << d << "";
-    QTest::newRow("blank value gives empty text") << section("s", "k=  \t ") << "s" << "k" << d << "";
-    QTest::newRow("semicolon inside value kept") << section("s", "k=a;b ; c") << "s" << "k" << d << "a;b ; c";
-    QTest::newRow("value starting with semicolon kept") << section("s", "k= ;x") << "s" << "k" << d << ";x";
-    QTest::newRow("other white space kept") << section("s", "k=\x0Bx\x0C") << "s" << "k" << d << "\vx\f";
+    QTest::newRow("value after first equals sign") << section("s", "k=a=b") << "s"
+                                                   << "k" << d << "a=b";
+    QTest::newRow("blanks around value removed") << section("s", "k = \t v w \t") << "s"
+                                                 << "k" << d << "v w";
+    QTest::newRow("double quotes removed, inner blanks kept") << section("s", "k= \"  x  \" ") << "s"
+                                                              << "k" << d << "  x  ";
+    QTest::newRow("single quotes removed") << section("s", "k='x'") << "s"
+                                           << "k" << d << "x";
+    QTest::newRow("only one pair of quotes removed") << section("s", "k=\"\"x\"\"") << "s"
+                                                     << "k" << d << "\"x\"";
+    QTest::newRow("opening quote alone kept") << section("s", "k=\"abc") << "s"
+                                              << "k" << d << "\"abc";
+    QTest::newRow("closing quote alone kept") << section("s", "k=abc'") << "s"
+                                              << "k" << d << "abc'";
+    QTest::newRow("different quotes kept") << section("s", "k='a\"") << "s"
+                                           << "k" << d << "'a\"";
+    QTest::newRow("single quote character kept") << section("s", "k=\"") << "s"
+                                                 << "k" << d << "\"";
+    QTest::newRow("quotes not around whole value kept") << section("s", "k=\"a\" b") << "s"
+                                                        << "k" << d << "\"a\" b";
+    QTest::newRow("empty quotes give empty text") << section("s", "k=\"\"") << "s"
+                                                  << "k" << d << "";
+    QTest::newRow("empty value gives empty text not default") << section("s", "k=") << "s"
+                                                              << "k" << d << "";
+    QTest::newRow("blank value gives empty text") << section("s", "k=  \t ") << "s"
+                                                  << "k" << d << "";
+    QTest::newRow("semicolon inside value kept") << section("s", "k=a;b ; c") << "s"
+                                                 << "k" << d << "a;b ; c";
+    QTest::newRow("value starting with semicolon kept") << section("s", "k= ;x") << "s"
+                                                        << "k" << d << ";x";
+    QTest::newRow("other white space kept") << section("s", "k=\x0Bx\x0C") << "s"
+                                            << "k" << d << "\vx\f";
 
     // missing things
-    QTest::newRow("empty file gives default") << QByteArray() << "s" << "k" << d << d;
-    QTest::newRow("missing section gives default") << section("t", "k=v") << "s" << "k" << d << d;
-    QTest::newRow("missing key gives default") << section("s", "j=v") << "s" << "k" << d << d;
-    QTest::newRow("key before any section is in none") << QByteArray("k=v\n[s]\n") << "s" << "k" << d << d;
-    QTest::newRow("key of next section not found") << QByteArray("[s]\n[t]\nk=v") << "s" << "k" << d << d;
-    QTest::newRow("line without equals sign is no key") << section("s", "k\n") << "s" << "k" << d << d;
+    QTest::newRow("empty file gives default") << QByteArray() << "s"
+                                              << "k" << d << d;
+    QTest::newRow("missing section gives default") << section("t", "k=v") << "s"
+                                                   << "k" << d << d;
+    QTest::newRow("missing key gives default") << section("s", "j=v") << "s"
+                                               << "k" << d << d;
+    QTest::newRow("key before any section is in none") << QByteArray("k=v\n[s]\n") << "s"
+                                                       << "k" << d << d;
+    QTest::newRow("key of next section not found") << QByteArray("[s]\n[t]\nk=v") << "s"
+                                                   << "k" << d << d;
+    QTest::newRow("line without equals sign is no key") << section("s", "k\n") << "s"
+                                                        << "k" << d << d;
 
     // duplicates
-    QTest::newRow("first of duplicated key wins") << section("s", "k=1\nk=2") << "s" << "k" << d << "1";
-    QTest::newRow("first wins whatever the case") << section("s", "K=1\nk=2") << "s" << "k" << d << "1";
-    QTest::newRow("first wins across repeated section")
-        << QByteArray("[s]\nk=1\n[t]\nk=3\n[S]\nk=2") << "s" << "k" << d << "1";
-    QTest::newRow("key of repeated section found")
-        << QByteArray("[s]\na=1\n[t]\n[s]\nk=2") << "s" << "k" << d << "2";
-    QTest::newRow("empty first duplicate wins") << section("s", "k=\nk=2") << "s" << "k" << d << "";
+    QTest::newRow("first of duplicated key wins") << section("s", "k=1\nk=2") << "s"
+                                                  << "k" << d << "1";
+    QTest::newRow("first wins whatever the case") << section("s", "K=1\nk=2") << "s"
+                                                  << "k" << d << "1";
+    QTest::newRow("first wins across repeated section") << QByteArray("[s]\nk=1\n[t]\nk=3\n[S]\nk=2") << "s"
+                                                        << "k" << d << "1";
+    QTest::newRow("key of repeated section found") << QByteArray("[s]\na=1\n[t]\n[s]\nk=2") << "s"
+                                                   << "k" << d << "2";
+    QTest::newRow("empty first duplicate wins") << section("s", "k=\nk=2") << "s"
+                                                << "k" << d << "";
 
     // comments
-    QTest::newRow("comment line") << section("s", ";k=1") << "s" << "k" << d << d;
-    QTest::newRow("indented comment line") << section("s", " \t;k=1") << "s" << "k" << d << d;
-    QTest::newRow("commented section header") << QByteArray(";[s]\nk=1") << "s" << "k" << d << d;
-    QTest::newRow("hash is not a comment") << section("s", "#k=1") << "s" << "#k" << d << "1";
+    QTest::newRow("comment line") << section("s", ";k=1") << "s"
+                                  << "k" << d << d;
+    QTest::newRow("indented comment line") << section("s", " \t;k=1") << "s"
+                                           << "k" << d << d;
+    QTest::newRow("commented section header") << QByteArray(";[s]\nk=1") << "s"
+                                              << "k" << d << d;
+    QTest::newRow("hash is not a comment") << section("s", "#k=1") << "s"
+                                           << "#k" << d << "1";
 
     // line breaks and encodings
-    QTest::newRow("CR LF") << QByteArray("[s]\r\nj=0\r\nk=v\r\n") << "s" << "k" << d << "v";
-    QTest::newRow("lone CR") << QByteArray("[s]\rj=0\rk=v\r") << "s" << "k" << d << "v";
-    QTest::newRow("mixed line breaks") << QByteArray("[s]\r\nj=0\rk=v\nl=w") << "s" << "l" << d << "w";
-    QTest::newRow("LF CR is two line breaks") << QByteArray("[s]\n\rk=v") << "s" << "k" << d << "v";
-    QTest::newRow("mark not part of first line") << Bom + "[s]\nk=v" << "s" << "k" << d << "v";
-    QTest::newRow("utf-8 value") << section("s", "k=\xC3\xA9t\xC3\xA9 \xE2\x82\xAC") << "s" << "k" << d
-                                 << QStringLiteral("été €");
-    QTest::newRow("windows-1252 value") << section("s", "k=\xE9t\xE9 \x80") << "s" << "k" << d
-                                        << QStringLiteral("été €");
-    QTest::newRow("mark then windows-1252 makes mark part of first line")
-        << Bom + "[s]\nk=\xE9" << "s" << "k" << d << d;
+    QTest::newRow("CR LF") << QByteArray("[s]\r\nj=0\r\nk=v\r\n") << "s"
+                           << "k" << d << "v";
+    QTest::newRow("lone CR") << QByteArray("[s]\rj=0\rk=v\r") << "s"
+                             << "k" << d << "v";
+    QTest::newRow("mixed line breaks") << QByteArray("[s]\r\nj=0\rk=v\nl=w") << "s"
+                                       << "l" << d << "w";
+    QTest::newRow("LF CR is two line breaks") << QByteArray("[s]\n\rk=v") << "s"
+                                              << "k" << d << "v";
+    QTest::newRow("mark not part of first line") << Bom + "[s]\nk=v"
+                                                 << "s"
+                                                 << "k" << d << "v";
+    QTest::newRow("utf-8 value") << section("s", "k=\xC3\xA9t\xC3\xA9 \xE2\x82\xAC") << "s"
+                                 << "k" << d << QStringLiteral("été €");
+    QTest::newRow("windows-1252 value") << section("s", "k=\xE9t\xE9 \x80") << "s"
+                                        << "k" << d << QStringLiteral("été €");
+    QTest::newRow("mark then windows-1252 makes mark part of first line") << Bom + "[s]\nk=\xE9"
+                                                                          << "s"
+                                                                          << "k" << d << d;
 
     // length
-    QTest::newRow("value of 2047 characters kept whole")
-        << section("s", "k=" + QByteArray(2047, 'a')) << "s" << "k" << d << QString(2047, u'a');
-    QTest::newRow("longer value cut at 2047") << section("s", "k=" + QByteArray(3000, 'a')) << "s" << "k" << d
-                                               << QString(2047, u'a');
+    QTest::newRow("value of 2047 characters kept whole") << section("s", "k=" + QByteArray(2047, 'a')) << "s"
+                                                         << "k" << d << QString(2047, u'a');
+    QTest::newRow("longer value cut at 2047") << section("s", "k=" + QByteArray(3000, 'a')) << "s"
+                                              << "k" << d << QString(2047, u'a');
     QTest::newRow("accented characters count as one")
-        << section("s", "k=" + QByteArray(2046, 'a') + "\xC3\xA9\xC3\xA9") << "s" << "k" << d
-        << QString(2046, u'a') + u'é';
+        << section("s", "k=" + QByteArray(2046, 'a') + "\xC3\xA9\xC3\xA9") << "s"
+        << "k" << d << QString(2046, u'a') + u'é';
     QTest::newRow("cut keeps no half of a character outside the BMP")
-        << section("s", "k=" + QByteArray(2046, 'a') + "\xF0\x9F\x98\x80") << "s" << "k" << d
-        << QString(2046, u'a');
-    QTest::newRow("quotes removed before the cut")
-        << section("s", "k=\"" + QByteArray(3000, 'a') + "\"") << "s" << "k" << d << QString(2047, u'a');
+        << section("s", "k=" + QByteArray(2046, 'a') + "\xF0\x9F\x98\x80") << "s"
+        << "k" << d << QString(2046, u'a');
+    QTest::newRow("quotes removed before the cut") << section("s", "k=\"" + QByteArray(3000, 'a') + "\"") << "s"
+                                                   << "k" << d << QString(2047, u'a');
 
     // bad input
-    QTest::newRow("nul inside value") << section("s", QByteArray("k=a\0b", 5)) << "s" << "k" << d
-                                      << QString(u'a') + QChar(0) + u'b';
-    QTest::newRow("nul inside section name") << QByteArray("[s\0t]\nk=v", 9) << QString(u's') + QChar(0) + u't'
-                                             << "k" << d << "v";
-    QTest::newRow("binary garbage gives default")
-        << QByteArray("\xFF\xFE\0\x01[\x80\x81\x8D\r\xC0\xAF=\x9D", 13) << "s" << "k" << d << d;
+    QTest::newRow("nul inside value") << section("s", QByteArray("k=a\0b", 5)) << "s"
+                                      << "k" << d << QString(u'a') + QChar(0) + u'b';
+    QTest::newRow("nul inside section name")
+        << QByteArray("[s\0t]\nk=v", 9) << QString(u's') + QChar(0) + u't' << "k" << d << "v";
+    QTest::newRow("binary garbage gives default") << QByteArray("\xFF\xFE\0\x01[\x80\x81\x8D\r\xC0\xAF=\x9D", 13) << "s"
+                                                  << "k" << d << d;
     QTest::newRow("ten megabyte line cut, next key found")
-        << section("s", "k=" + QByteArray(10 * 1024 * 1024, 'x') + "\nj=1") << "s" << "k" << d
-        << QString(2047, u'x');
+        << section("s", "k=" + QByteArray(10 * 1024 * 1024, 'x') + "\nj=1") << "s"
+        << "k" << d << QString(2047, u'x');
     QTest::newRow("key after ten megabyte line")
-        << section("s", "k=" + QByteArray(10 * 1024 * 1024, 'x') + "\nj=1") << "s" << "j" << d << "1";
+        << section("s", "k=" + QByteArray(10 * 1024 * 1024, 'x') + "\nj=1") << "s"
+        << "j" << d << "1";
     QTest::newRow("ten megabytes of lines without equals sign")
-        << section("s", QByteArray("no key here\n").repeated(900000) + "k=v") << "s" << "k" << d << "v";
+        << section("s", QByteArray("no key here\n").repeated(900000) + "k=v") << "s"
+        << "k" << d << "v";
     QTest::newRow("ten megabytes of short lines")
-        << section("s", QByteArray("\n").repeated(10 * 1024 * 1024) + "k=v") << "s" << "k" << d << "v";
+        << section("s", QByteArray("\n").repeated(10 * 1024 * 1024) + "k=v") << "s"
+        << "k" << d << "v";
     QTest::newRow("ten megabyte line of brackets stays in its section")
-        << section("s", QByteArray(10 * 1024 * 1024, '[') + "\nk=1") << "s" << "k" << d << "1";
+        << section("s", QByteArray(10 * 1024 * 1024, '[') + "\nk=1") << "s"
+        << "k" << d << "1";
 }
 
 void TestIniFile::readString()
@@ -373,8 +423,7 @@ void TestIniFile::readsRandomBytes()
         for (const QString& name : {QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("")}) {
             const QString value = ini.readString(name, QStringLiteral("k"), QStringLiteral("<none>"));
             QVERIFY(value.size() <= IniFile::MaxValueLength);
-            QCOMPARE(ini.hasKey(name, QStringLiteral("k")),
-                     value != QStringLiteral("<none>"));
+            QCOMPARE(ini.hasKey(name, QStringLiteral("k")), value != QStringLiteral("<none>"));
             ini.readInteger(name, QStringLiteral("k"), 0);
         }
     }
@@ -421,86 +470,121 @@ void TestIniFile::writeBytesOnDisk_data()
 
     // replacing a value
     QTest::newRow("replace keeps every other line byte-identical")
-        << true << QByteArray("; en-tete\n[s]\n  a = 1 \nk = old ; c\n\n[t]\nk=x\n") << "s" << "k" << "new"
-        << QByteArray("; en-tete\n[s]\n  a = 1 \nk=new\n\n[t]\nk=x\n");
+        << true << QByteArray("; en-tete\n[s]\n  a = 1 \nk = old ; c\n\n[t]\nk=x\n") << "s"
+        << "k"
+        << "new" << QByteArray("; en-tete\n[s]\n  a = 1 \nk=new\n\n[t]\nk=x\n");
     QTest::newRow("replace keeps the key's spelling in the file")
-        << true << QByteArray("[Langue]\nLngEnCours=fr.lang\n") << "LANGUE" << "lngencours" << "en.lang"
-        << QByteArray("[Langue]\nLngEnCours=en.lang\n");
-    QTest::newRow("replace writes the first of duplicated keys")
-        << true << QByteArray("[s]\nk=1\nk=2\n") << "s" << "k" << "9" << QByteArray("[s]\nk=9\nk=2\n");
+        << true << QByteArray("[Langue]\nLngEnCours=fr.lang\n") << "LANGUE"
+        << "lngencours"
+        << "en.lang" << QByteArray("[Langue]\nLngEnCours=en.lang\n");
+    QTest::newRow("replace writes the first of duplicated keys") << true << QByteArray("[s]\nk=1\nk=2\n") << "s"
+                                                                 << "k"
+                                                                 << "9" << QByteArray("[s]\nk=9\nk=2\n");
     QTest::newRow("replace in repeated section writes the key that counts")
-        << true << QByteArray("[s]\na=1\n[t]\n[s]\nk=2\n") << "s" << "k" << "9"
-        << QByteArray("[s]\na=1\n[t]\n[s]\nk=9\n");
-    QTest::newRow("replace keeps CR LF") << true << QByteArray("[s]\r\nk=1\r\nj=2\r\n") << "s" << "k" << "9"
-                                         << QByteArray("[s]\r\nk=9\r\nj=2\r\n");
-    QTest::newRow("replace keeps lone CR") << true << QByteArray("[s]\rk=1\rj=2") << "s" << "k" << "9"
-                                           << QByteArray("[s]\rk=9\rj=2");
-    QTest::newRow("replace keeps mixed line breaks of other lines")
-        << true << QByteArray("[s]\r\nk=1\nj=2\r\n") << "s" << "k" << "9" << QByteArray("[s]\r\nk=9\nj=2\r\n");
-    QTest::newRow("replace keeps a last line without line break")
-        << true << QByteArray("[s]\nk=1") << "s" << "k" << "9" << QByteArray("[s]\nk=9");
-    QTest::newRow("replace keeps the byte-order mark") << true << Bom + "[s]\nk=1\n" << "s" << "k" << "2"
-                                                       << Bom + "[s]\nk=2\n";
+        << true << QByteArray("[s]\na=1\n[t]\n[s]\nk=2\n") << "s"
+        << "k"
+        << "9" << QByteArray("[s]\na=1\n[t]\n[s]\nk=9\n");
+    QTest::newRow("replace keeps CR LF") << true << QByteArray("[s]\r\nk=1\r\nj=2\r\n") << "s"
+                                         << "k"
+                                         << "9" << QByteArray("[s]\r\nk=9\r\nj=2\r\n");
+    QTest::newRow("replace keeps lone CR") << true << QByteArray("[s]\rk=1\rj=2") << "s"
+                                           << "k"
+                                           << "9" << QByteArray("[s]\rk=9\rj=2");
+    QTest::newRow("replace keeps mixed line breaks of other lines") << true << QByteArray("[s]\r\nk=1\nj=2\r\n") << "s"
+                                                                    << "k"
+                                                                    << "9" << QByteArray("[s]\r\nk=9\nj=2\r\n");
+    QTest::newRow("replace keeps a last line without line break") << true << QByteArray("[s]\nk=1") << "s"
+                                                                  << "k"
+                                                                  << "9" << QByteArray("[s]\nk=9");
+    QTest::newRow("replace keeps the byte-order mark") << true << Bom + "[s]\nk=1\n"
+                                                       << "s"
+                                                       << "k"
+                                                       << "2" << Bom + "[s]\nk=2\n";
     QTest::newRow("windows-1252 file becomes utf-8")
-        << true << QByteArray("[s]\nx=\xE9t\xE9\nk=1\n") << "s" << "k" << QStringLiteral("€")
-        << QByteArray("[s]\nx=\xC3\xA9t\xC3\xA9\nk=\xE2\x82\xAC\n");
-    QTest::newRow("replace keeps nul bytes of other lines")
-        << true << QByteArray("[s]\nx=\0\nk=1\n", 12) << "s" << "k" << "2" << QByteArray("[s]\nx=\0\nk=2\n", 12);
+        << true << QByteArray("[s]\nx=\xE9t\xE9\nk=1\n") << "s"
+        << "k" << QStringLiteral("€") << QByteArray("[s]\nx=\xC3\xA9t\xC3\xA9\nk=\xE2\x82\xAC\n");
+    QTest::newRow("replace keeps nul bytes of other lines") << true << QByteArray("[s]\nx=\0\nk=1\n", 12) << "s"
+                                                            << "k"
+                                                            << "2" << QByteArray("[s]\nx=\0\nk=2\n", 12);
 
     // a new key
     QTest::newRow("new key after the section's last key, before blank line and comment")
-        << true << QByteArray("[s]\na=1\n\n; about t\n[t]\nb=2\n") << "s" << "k" << "v"
-        << QByteArray("[s]\na=1\nk=v\n\n; about t\n[t]\nb=2\n");
-    QTest::newRow("new key in a section without keys goes after its header")
-        << true << QByteArray("[s]\n[t]\n") << "s" << "k" << "v" << QByteArray("[s]\nk=v\n[t]\n");
+        << true << QByteArray("[s]\na=1\n\n; about t\n[t]\nb=2\n") << "s"
+        << "k"
+        << "v" << QByteArray("[s]\na=1\nk=v\n\n; about t\n[t]\nb=2\n");
+    QTest::newRow("new key in a section without keys goes after its header") << true << QByteArray("[s]\n[t]\n") << "s"
+                                                                             << "k"
+                                                                             << "v" << QByteArray("[s]\nk=v\n[t]\n");
     QTest::newRow("new key in a section of comments goes after its header")
-        << true << QByteArray("[s]\n; c\n[t]\n") << "s" << "k" << "v" << QByteArray("[s]\nk=v\n; c\n[t]\n");
-    QTest::newRow("new key goes after a line that is no key")
-        << true << QByteArray("[s]\na=1\nstray\n\n[t]\n") << "s" << "k" << "v"
-        << QByteArray("[s]\na=1\nstray\nk=v\n\n[t]\n");
+        << true << QByteArray("[s]\n; c\n[t]\n") << "s"
+        << "k"
+        << "v" << QByteArray("[s]\nk=v\n; c\n[t]\n");
+    QTest::newRow("new key goes after a line that is no key") << true << QByteArray("[s]\na=1\nstray\n\n[t]\n") << "s"
+                                                              << "k"
+                                                              << "v" << QByteArray("[s]\na=1\nstray\nk=v\n\n[t]\n");
     QTest::newRow("new key goes to the first occurrence of a repeated section")
-        << true << QByteArray("[s]\na=1\n[t]\n[s]\nb=2\n") << "s" << "k" << "v"
-        << QByteArray("[s]\na=1\nk=v\n[t]\n[s]\nb=2\n");
-    QTest::newRow("new key at the end of a file without last line break")
-        << true << QByteArray("[s]\na=1") << "s" << "k" << "v" << QByteArray("[s]\na=1\nk=v");
-    QTest::newRow("new key takes the file's CR LF") << true << QByteArray("[s]\r\na=1\r\n") << "s" << "k" << "v"
-                                                    << QByteArray("[s]\r\na=1\r\nk=v\r\n");
-    QTest::newRow("new key takes the file's first line break")
-        << true << QByteArray("[s]\ra=1\r\n") << "s" << "k" << "v" << QByteArray("[s]\ra=1\rk=v\r\n");
+        << true << QByteArray("[s]\na=1\n[t]\n[s]\nb=2\n") << "s"
+        << "k"
+        << "v" << QByteArray("[s]\na=1\nk=v\n[t]\n[s]\nb=2\n");
+    QTest::newRow("new key at the end of a file without last line break") << true << QByteArray("[s]\na=1") << "s"
+                                                                          << "k"
+                                                                          << "v" << QByteArray("[s]\na=1\nk=v");
+    QTest::newRow("new key takes the file's CR LF") << true << QByteArray("[s]\r\na=1\r\n") << "s"
+                                                    << "k"
+                                                    << "v" << QByteArray("[s]\r\na=1\r\nk=v\r\n");
+    QTest::newRow("new key takes the file's first line break") << true << QByteArray("[s]\ra=1\r\n") << "s"
+                                                               << "k"
+                                                               << "v" << QByteArray("[s]\ra=1\rk=v\r\n");
     QTest::newRow("a line missing its bracket is no header: the section is added")
-        << true << QByteArray("[s\na=1\n") << "s" << "k" << "v" << QByteArray("[s\na=1\n[s]\nk=v\n");
+        << true << QByteArray("[s\na=1\n") << "s"
+        << "k"
+        << "v" << QByteArray("[s\na=1\n[s]\nk=v\n");
 
     // a new section
-    QTest::newRow("new section at the end of the file")
-        << true << QByteArray("[s]\na=1\n\n; fin\n") << "t" << "k" << "v"
-        << QByteArray("[s]\na=1\n\n; fin\n[t]\nk=v\n");
-    QTest::newRow("new section after a last line without line break")
-        << true << QByteArray("[s]\na=1") << "t" << "k" << "v" << QByteArray("[s]\na=1\n[t]\nk=v\n");
-    QTest::newRow("new section takes CR LF") << true << QByteArray("[s]\r\na=1\r\n") << "t" << "k" << "v"
-                                             << QByteArray("[s]\r\na=1\r\n[t]\r\nk=v\r\n");
-    QTest::newRow("new section in an empty file") << true << QByteArray() << "t" << "k" << "v"
-                                                  << QByteArray("[t]\nk=v\n");
-    QTest::newRow("missing file is created") << false << QByteArray() << "Nombre" << "total" << "1"
-                                             << QByteArray("[Nombre]\ntotal=1\n");
-    QTest::newRow("keys before any section do not count")
-        << true << QByteArray("k=1\n") << "t" << "k" << "v" << QByteArray("k=1\n[t]\nk=v\n");
-    QTest::newRow("names are written trimmed") << true << QByteArray() << " t\t" << "\tk " << "v"
-                                               << QByteArray("[t]\nk=v\n");
+    QTest::newRow("new section at the end of the file") << true << QByteArray("[s]\na=1\n\n; fin\n") << "t"
+                                                        << "k"
+                                                        << "v" << QByteArray("[s]\na=1\n\n; fin\n[t]\nk=v\n");
+    QTest::newRow("new section after a last line without line break") << true << QByteArray("[s]\na=1") << "t"
+                                                                      << "k"
+                                                                      << "v" << QByteArray("[s]\na=1\n[t]\nk=v\n");
+    QTest::newRow("new section takes CR LF") << true << QByteArray("[s]\r\na=1\r\n") << "t"
+                                             << "k"
+                                             << "v" << QByteArray("[s]\r\na=1\r\n[t]\r\nk=v\r\n");
+    QTest::newRow("new section in an empty file") << true << QByteArray() << "t"
+                                                  << "k"
+                                                  << "v" << QByteArray("[t]\nk=v\n");
+    QTest::newRow("missing file is created") << false << QByteArray() << "Nombre"
+                                             << "total"
+                                             << "1" << QByteArray("[Nombre]\ntotal=1\n");
+    QTest::newRow("keys before any section do not count") << true << QByteArray("k=1\n") << "t"
+                                                          << "k"
+                                                          << "v" << QByteArray("k=1\n[t]\nk=v\n");
+    QTest::newRow("names are written trimmed") << true << QByteArray() << " t\t"
+                                               << "\tk "
+                                               << "v" << QByteArray("[t]\nk=v\n");
 
     // values that need quotes
-    QTest::newRow("value with blanks at the ends is quoted") << true << section("s", "k=1\n") << "s" << "k"
+    QTest::newRow("value with blanks at the ends is quoted") << true << section("s", "k=1\n") << "s"
+                                                             << "k"
                                                              << "  x  " << section("s", "k=\"  x  \"\n");
-    QTest::newRow("value with a tab at the end is quoted") << true << section("s", "k=1\n") << "s" << "k"
+    QTest::newRow("value with a tab at the end is quoted") << true << section("s", "k=1\n") << "s"
+                                                           << "k"
                                                            << "x\t" << section("s", "k=\"x\t\"\n");
-    QTest::newRow("value in double quotes is quoted again") << true << section("s", "k=1\n") << "s" << "k"
+    QTest::newRow("value in double quotes is quoted again") << true << section("s", "k=1\n") << "s"
+                                                            << "k"
                                                             << "\"a\"" << section("s", "k=\"\"a\"\"\n");
-    QTest::newRow("value in single quotes is quoted") << true << section("s", "k=1\n") << "s" << "k" << "'a'"
-                                                      << section("s", "k=\"'a'\"\n");
-    QTest::newRow("value with one quote is not quoted") << true << section("s", "k=1\n") << "s" << "k"
+    QTest::newRow("value in single quotes is quoted") << true << section("s", "k=1\n") << "s"
+                                                      << "k"
+                                                      << "'a'" << section("s", "k=\"'a'\"\n");
+    QTest::newRow("value with one quote is not quoted") << true << section("s", "k=1\n") << "s"
+                                                        << "k"
                                                         << "\"abc" << section("s", "k=\"abc\n");
-    QTest::newRow("value with inner blanks is not quoted") << true << section("s", "k=1\n") << "s" << "k"
+    QTest::newRow("value with inner blanks is not quoted") << true << section("s", "k=1\n") << "s"
+                                                           << "k"
                                                            << "a b" << section("s", "k=a b\n");
-    QTest::newRow("empty value") << true << section("s", "k=1\n") << "s" << "k" << "" << section("s", "k=\n");
+    QTest::newRow("empty value") << true << section("s", "k=1\n") << "s"
+                                 << "k"
+                                 << "" << section("s", "k=\n");
 }
 
 void TestIniFile::writeBytesOnDisk()
@@ -601,8 +685,9 @@ void TestIniFile::successiveWritesBuildOnEachOther()
         QVERIFY(ini.writeString(QStringLiteral("Recents"), QStringLiteral("r%1").arg(n),
                                 n == 1 ? QStringLiteral("/a/essai.pas") : QString()));
     QVERIFY(ini.writeString(QStringLiteral("Langue"), QStringLiteral("lngencours"), QStringLiteral("en.lang")));
-    QCOMPARE(readBytes(path), QByteArray("[Langue]\nLngEnCours=en.lang\n[Nombre]\ntotal=1\n"
-                                         "[Recents]\nr1=/a/essai.pas\nr2=\nr3=\n"));
+    QCOMPARE(readBytes(path),
+             QByteArray("[Langue]\nLngEnCours=en.lang\n[Nombre]\ntotal=1\n"
+                        "[Recents]\nr1=/a/essai.pas\nr2=\nr3=\n"));
 }
 
 void TestIniFile::writeRefused_data()
@@ -611,24 +696,58 @@ void TestIniFile::writeRefused_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
 
-    QTest::newRow("value with LF") << "s" << "k" << "a\n[x]";
-    QTest::newRow("value with CR") << "s" << "k" << "a\rb=1";
-    QTest::newRow("value with CR LF") << "s" << "k" << "a\r\nb=1";
-    QTest::newRow("value with NUL") << "s" << "k" << QString(u'a') + QChar(0) + u'b';
-    QTest::newRow("empty section name") << "" << "k" << "v";
-    QTest::newRow("blank section name") << " \t " << "k" << "v";
-    QTest::newRow("section name with closing bracket") << "a]b" << "k" << "v";
-    QTest::newRow("section name with LF") << "a\nb" << "k" << "v";
-    QTest::newRow("section name with CR") << "a\rb" << "k" << "v";
-    QTest::newRow("section name with NUL") << QString(u'a') + QChar(0) << "k" << "v";
-    QTest::newRow("empty key name") << "s" << "" << "v";
-    QTest::newRow("blank key name") << "s" << "  " << "v";
-    QTest::newRow("key name with equals sign") << "s" << "a=b" << "v";
-    QTest::newRow("key name with LF") << "s" << "a\n[t]" << "v";
-    QTest::newRow("key name with CR") << "s" << "a\r" << "v";
-    QTest::newRow("key name starting with semicolon") << "s" << ";k" << "v";
-    QTest::newRow("key name starting with semicolon after blanks") << "s" << "  ;k" << "v";
-    QTest::newRow("key name starting with bracket") << "s" << "[k" << "v";
+    QTest::newRow("value with LF") << "s"
+                                   << "k"
+                                   << "a\n[x]";
+    QTest::newRow("value with CR") << "s"
+                                   << "k"
+                                   << "a\rb=1";
+    QTest::newRow("value with CR LF") << "s"
+                                      << "k"
+                                      << "a\r\nb=1";
+    QTest::newRow("value with NUL") << "s"
+                                    << "k" << QString(u'a') + QChar(0) + u'b';
+    QTest::newRow("empty section name") << ""
+                                        << "k"
+                                        << "v";
+    QTest::newRow("blank section name") << " \t "
+                                        << "k"
+                                        << "v";
+    QTest::newRow("section name with closing bracket") << "a]b"
+                                                       << "k"
+                                                       << "v";
+    QTest::newRow("section name with LF") << "a\nb"
+                                          << "k"
+                                          << "v";
+    QTest::newRow("section name with CR") << "a\rb"
+                                          << "k"
+                                          << "v";
+    QTest::newRow("section name with NUL") << QString(u'a') + QChar(0) << "k"
+                                           << "v";
+    QTest::newRow("empty key name") << "s"
+                                    << ""
+                                    << "v";
+    QTest::newRow("blank key name") << "s"
+                                    << "  "
+                                    << "v";
+    QTest::newRow("key name with equals sign") << "s"
+                                               << "a=b"
+                                               << "v";
+    QTest::newRow("key name with LF") << "s"
+                                      << "a\n[t]"
+                                      << "v";
+    QTest::newRow("key name with CR") << "s"
+                                      << "a\r"
+                                      << "v";
+    QTest::newRow("key name starting with semicolon") << "s"
+                                                      << ";k"
+                                                      << "v";
+    QTest::newRow("key name starting with semicolon after blanks") << "s"
+                                                                   << "  ;k"
+                                                                   << "v";
+    QTest::newRow("key name starting with bracket") << "s"
+                                                    << "[k"
+                                                    << "v";
 }
 
 void TestIniFile::writeRefused()
@@ -716,8 +835,7 @@ void TestIniFile::writeFailsOnFullOrReadOnlyFileSystem()
         QFile filler(mountPoint + QStringLiteral("/filler"));
         QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
         const QByteArray block(4096, 'f');
-        while (filler.write(block) == block.size()) {
-        }
+        while (filler.write(block) == block.size()) { }
     }
 
     QString error;
@@ -774,8 +892,8 @@ void TestIniFile::writeKeepsPermissions_data()
 
     QTest::newRow("owner only") << int(QFile::ReadOwner | QFile::WriteOwner);
     QTest::newRow("group may read") << int(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
-    QTest::newRow("everyone may read")
-        << int(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    QTest::newRow("everyone may read") << int(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                              | QFile::ReadOther);
 }
 
 void TestIniFile::writeKeepsPermissions()

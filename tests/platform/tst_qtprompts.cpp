@@ -22,8 +22,8 @@ private slots:
         QTest::newRow("French") << QLocale::French << QStringLiteral("Ouvrir en lecture seule");
         QTest::newRow("English") << QLocale::English << QStringLiteral("Open read-only");
         QTest::newRow("German") << QLocale::German << QStringLiteral("Schreibgeschützt öffnen");
-        QTest::newRow("a language without its own text falls back to English") << QLocale::Finnish
-                                                                                << QStringLiteral("Open read-only");
+        QTest::newRow("a language without its own text falls back to English")
+            << QLocale::Finnish << QStringLiteral("Open read-only");
     }
 
     void readOnlyBoxSpeaksTheSystemLanguage()

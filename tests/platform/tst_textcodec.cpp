@@ -98,7 +98,9 @@ void TestTextCodec::isValidUtf8_data()
     // such a run, and at every offset of a run, must still be seen.
     QTest::newRow("invalid after eight ascii bytes") << QByteArray("abcdefgh\x80") << false;
     QTest::newRow("invalid after sixteen ascii bytes") << QByteArray("abcdefghijklmnop\xC3") << false;
-    QTest::newRow("invalid inside an eight-byte word") << QByteArray("abc\xFF" "defghijk") << false;
+    QTest::newRow("invalid inside an eight-byte word") << QByteArray("abc\xFF"
+                                                                     "defghijk")
+                                                       << false;
     QTest::newRow("valid after long ascii run") << QByteArray("abcdefghijklmnopq\xC3\xA9") << true;
 }
 
@@ -117,19 +119,18 @@ void TestTextCodec::decode_data()
 
     QTest::newRow("empty is utf-8") << QByteArray() << QString() << TextEncoding::Utf8;
     QTest::newRow("ascii is utf-8") << QByteArray("abc") << QStringLiteral("abc") << TextEncoding::Utf8;
-    QTest::newRow("valid utf-8") << QByteArray("\xC3\xA9t\xC3\xA9 \xE2\x82\xAC")
-                                 << QStringLiteral("été €") << TextEncoding::Utf8;
-    QTest::newRow("mark is not part of the text") << Bom + "abc" << QStringLiteral("abc")
-                                                  << TextEncoding::Utf8WithBom;
+    QTest::newRow("valid utf-8") << QByteArray("\xC3\xA9t\xC3\xA9 \xE2\x82\xAC") << QStringLiteral("été €")
+                                 << TextEncoding::Utf8;
+    QTest::newRow("mark is not part of the text") << Bom + "abc" << QStringLiteral("abc") << TextEncoding::Utf8WithBom;
     QTest::newRow("mark alone") << Bom << QString() << TextEncoding::Utf8WithBom;
     QTest::newRow("second mark stays in the text")
         << Bom + Bom + "x" << QStringLiteral("\uFEFFx") << TextEncoding::Utf8WithBom;
-    QTest::newRow("invalid utf-8 is windows-1252") << QByteArray("caf\xE9 \x80") << QStringLiteral("café €")
-                                                   << TextEncoding::Windows1252;
+    QTest::newRow("invalid utf-8 is windows-1252")
+        << QByteArray("caf\xE9 \x80") << QStringLiteral("café €") << TextEncoding::Windows1252;
     QTest::newRow("mark then invalid utf-8 is windows-1252 mark included")
         << Bom + "caf\xE9" << QStringLiteral("ï»¿café") << TextEncoding::Windows1252;
-    QTest::newRow("nul bytes kept")
-        << QByteArray("a\0b", 3) << QStringView(u"a\0b", 3).toString() << TextEncoding::Utf8;
+    QTest::newRow("nul bytes kept") << QByteArray("a\0b", 3) << QStringView(u"a\0b", 3).toString()
+                                    << TextEncoding::Utf8;
     QTest::newRow("nul bytes kept in windows-1252")
         << QByteArray("\0\xE9", 2) << QStringView(u"\0é", 2).toString() << TextEncoding::Windows1252;
 }
@@ -231,7 +232,9 @@ void TestTextCodec::encodeWindows1252Unmappable_data()
         << QStringLiteral("a\U0001F600b") << QByteArray("a?b");
     QTest::newRow("lone high surrogate") << QString(QChar(0xD83D)) << QByteArray("?");
     QTest::newRow("lone low surrogate") << QString(QChar(0xDE00)) + u'z' << QByteArray("?z");
-    QTest::newRow("mapped characters") << QStringLiteral("€café’") << QByteArray("\x80" "caf\xE9\x92");
+    QTest::newRow("mapped characters") << QStringLiteral("€café’")
+                                       << QByteArray("\x80"
+                                                     "caf\xE9\x92");
     QTest::newRow("nul") << QString(1, QChar(0)) << QByteArray("\0", 1);
 }
 
@@ -261,7 +264,11 @@ void TestTextCodec::roundTrip_data()
     QTest::newRow("nul inside windows-1252") << QByteArray("\xE9\0\x80", 3);
     QTest::newRow("lone continuation bytes") << QByteArray("\x80\x81\xBF");
     QTest::newRow("the five undefined bytes") << bytesOf({0x81, 0x8D, 0x8F, 0x90, 0x9D});
-    QTest::newRow("undefined bytes among text") << QByteArray("a\x81" "b\x8D" "c\x8F" "d\x90" "e\x9D");
+    QTest::newRow("undefined bytes among text") << QByteArray("a\x81"
+                                                              "b\x8D"
+                                                              "c\x8F"
+                                                              "d\x90"
+                                                              "e\x9D");
     QTest::newRow("overlong") << QByteArray("\xC0\xAF");
     QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80");
     QTest::newRow("beyond U+10FFFF") << QByteArray("\xF4\x90\x80\x80");
@@ -294,10 +301,20 @@ void TestTextCodec::roundTripRandom()
     // valid sequences of every length, the mark, stray high bytes.
     QRandomGenerator random(20240611);
     const QByteArray pieces[] = {
-        QByteArray("a"), QByteArray("\r\n"), QByteArray(1, '\0'), Bom,
-        QByteArray("\xC3\xA9"), QByteArray("\xE2\x82\xAC"), QByteArray("\xF0\x9F\x98\x80"),
-        QByteArray("\xF4\x8F\xBF\xBF"), QByteArray("\xED\x9F\xBF"), QByteArray("\xED\xA0\x80"),
-        QByteArray("\xC0\x80"), QByteArray("\x80"), QByteArray("\xC3"), QByteArray("\xF0\x9F"),
+        QByteArray("a"),
+        QByteArray("\r\n"),
+        QByteArray(1, '\0'),
+        Bom,
+        QByteArray("\xC3\xA9"),
+        QByteArray("\xE2\x82\xAC"),
+        QByteArray("\xF0\x9F\x98\x80"),
+        QByteArray("\xF4\x8F\xBF\xBF"),
+        QByteArray("\xED\x9F\xBF"),
+        QByteArray("\xED\xA0\x80"),
+        QByteArray("\xC0\x80"),
+        QByteArray("\x80"),
+        QByteArray("\xC3"),
+        QByteArray("\xF0\x9F"),
         bytesOf({0x81, 0x8D, 0x8F, 0x90, 0x9D}),
     };
     constexpr int piecesCount = int(std::size(pieces));

@@ -62,8 +62,9 @@ std::function<int(QDialog&)> confirmDialog(const QString& text, Options options 
         setBox(dialog, "cbRegularExpression", options.regex);
         setBox(dialog, "cbSearchSelectedOnly", options.selectedOnly);
         setBox(dialog, "cbSearchFromCursor", options.fromCursor);
-        dialog.findChild<QRadioButton*>(options.backwards ? QStringLiteral("rgSearchDirectionBackward")
-                                                           : QStringLiteral("rgSearchDirectionForward"))
+        dialog
+            .findChild<QRadioButton*>(options.backwards ? QStringLiteral("rgSearchDirectionBackward")
+                                                        : QStringLiteral("rgSearchDirectionForward"))
             ->setChecked(true);
         return clickButton(dialog, "btnOK");
     };
@@ -366,24 +367,27 @@ private slots:
         QTest::addColumn<int>("expectedCaret");
 
         QTest::newRow("Cancel at the third occurrence keeps two replacements")
-            << QByteArray("a1 a2 a3 a4") << "a" << "bb" << false
-            << QStringList{"btnReplace", "btnReplace", "btnCancel"} << QByteArray("bb1 bb2 a3 a4")
+            << QByteArray("a1 a2 a3 a4") << "a"
+            << "bb" << false << QStringList{"btnReplace", "btnReplace", "btnCancel"} << QByteArray("bb1 bb2 a3 a4")
             << QStringList{"a", "a", "a"} << 9;
         QTest::newRow("after replace all nothing more is asked; the caret stays at the answered occurrence")
-            << QByteArray("a1 a2 a3 a4") << "a" << "b" << false << QStringList{"btnSkip", "btnReplaceAll"}
-            << QByteArray("a1 b2 b3 b4") << QStringList{"a", "a"} << 4;
-        QTest::newRow("backward replace all: the caret before the answered occurrence")
-            << QByteArray("a1 a2 a3 a4") << "a" << "bb" << true << QStringList{"btnSkip", "btnReplaceAll"}
-            << QByteArray("bb1 bb2 bb3 a4") << QStringList{"a", "a"} << 8;
-        QTest::newRow("skipping them all changes nothing and reports nothing")
-            << QByteArray("a1 a2") << "a" << "b" << false << QStringList{"btnSkip", "btnSkip"} << QByteArray("a1 a2")
+            << QByteArray("a1 a2 a3 a4") << "a"
+            << "b" << false << QStringList{"btnSkip", "btnReplaceAll"} << QByteArray("a1 b2 b3 b4")
             << QStringList{"a", "a"} << 4;
+        QTest::newRow("backward replace all: the caret before the answered occurrence")
+            << QByteArray("a1 a2 a3 a4") << "a"
+            << "bb" << true << QStringList{"btnSkip", "btnReplaceAll"} << QByteArray("bb1 bb2 bb3 a4")
+            << QStringList{"a", "a"} << 8;
+        QTest::newRow("skipping them all changes nothing and reports nothing")
+            << QByteArray("a1 a2") << "a"
+            << "b" << false << QStringList{"btnSkip", "btnSkip"} << QByteArray("a1 a2") << QStringList{"a", "a"} << 4;
         QTest::newRow("backward: asked from the last, the caret before the last replacement")
-            << QByteArray("a1 a2 a3") << "a" << "xyz" << true << QStringList{"btnReplace", "btnSkip", "btnReplace"}
-            << QByteArray("xyz1 a2 xyz3") << QStringList{"a", "a", "a"} << 0;
+            << QByteArray("a1 a2 a3") << "a"
+            << "xyz" << true << QStringList{"btnReplace", "btnSkip", "btnReplace"} << QByteArray("xyz1 a2 xyz3")
+            << QStringList{"a", "a", "a"} << 0;
         QTest::newRow("a regular expression with groups")
-            << QByteArray("x := $FF + $10;") << "RE:\\$([0-9A-F]+)" << "0x$1" << false
-            << QStringList{"btnReplace", "btnReplace"} << QByteArray("x := 0xFF + 0x10;")
+            << QByteArray("x := $FF + $10;") << "RE:\\$([0-9A-F]+)"
+            << "0x$1" << false << QStringList{"btnReplace", "btnReplace"} << QByteArray("x := 0xFF + 0x10;")
             << QStringList{"$FF", "$10"} << 16;
     }
 
@@ -414,8 +418,8 @@ private slots:
         for (const Question& question : f.questions) {
             selected << question.selected;
             // The question names the text as typed, the expression itself.
-            QCOMPARE(question.prompt, QStringLiteral("Remplacer cette occurence de \"") + typed
-                                          + QStringLiteral("\"?"));
+            QCOMPARE(question.prompt,
+                     QStringLiteral("Remplacer cette occurence de \"") + typed + QStringLiteral("\"?"));
         }
         QCOMPARE(selected, selectedWhenAsked);
         QCOMPARE(f.editor->caretPosition(), expectedCaret);
@@ -611,8 +615,10 @@ private slots:
             QTest::keyClick(&dialog, Qt::Key_Return);
         }));
         f.prompts.queueDialog(runModal([](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Return); }));
-        f.prompts.queueDialog(runModal([](QDialog&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-                                                      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }));
+        f.prompts.queueDialog(runModal([](QDialog&) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }));
         f.prompts.queueDialog(runModal([](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }));
         f.controller->actSearchReplaceExecute();
         QCOMPARE(f.prompts.pendingReplies(), 0);

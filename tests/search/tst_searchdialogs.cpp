@@ -76,10 +76,10 @@ int captionWidth(const QWidget* control)
     const QStyle* style = control->style();
     if (qobject_cast<const QCheckBox*>(control))
         return text + style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, control)
-               + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, control);
+            + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, control);
     if (qobject_cast<const QRadioButton*>(control))
         return text + style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, control)
-               + style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, control);
+            + style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, control);
     if (qobject_cast<const QPushButton*>(control))
         return text + 8;
     return text;
@@ -121,8 +121,7 @@ private slots:
         QTest::newRow("search: btnCancel") << search << "btnCancel" << QRect(249, 149, 75, 23);
         QTest::newRow("replace: client area") << replace << "" << QRect(0, 0, 331, 211);
         QTest::newRow("replace: cbReplaceText") << replace << "cbReplaceText" << QRect(96, 37, 228, 21);
-        QTest::newRow("replace: gbSearchOptions moved down")
-            << replace << "gbSearchOptions" << QRect(8, 70, 154, 127);
+        QTest::newRow("replace: gbSearchOptions moved down") << replace << "gbSearchOptions" << QRect(8, 70, 154, 127);
         QTest::newRow("replace: rgSearchDirection moved down")
             << replace << "rgSearchDirection" << QRect(170, 70, 154, 65);
         QTest::newRow("replace: btnOK moved down") << replace << "btnOK" << QRect(170, 179, 75, 23);
@@ -220,8 +219,8 @@ private slots:
             QVERIFY2(captionWidth(control) <= control->width(),
                      qPrintable(control->objectName() + QStringLiteral(": ") + caption));
             QVERIFY2(control->fontMetrics().height() <= control->height(), qPrintable(control->objectName()));
-            QVERIFY2(dialog->rect().contains(control->geometry().translated(
-                         control->parentWidget()->mapTo(dialog.get(), QPoint()))),
+            QVERIFY2(dialog->rect().contains(
+                         control->geometry().translated(control->parentWidget()->mapTo(dialog.get(), QPoint()))),
                      qPrintable(control->objectName()));
         }
         if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("Label1"))) {
@@ -235,9 +234,14 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QStringList>("order");
 
-        const QStringList afterFields{"cbSearchCaseSensitive", "cbSearchWholeWords", "cbSearchFromCursor",
-                                      "cbSearchSelectedOnly", "cbRegularExpression", "rgSearchDirectionForward",
-                                      "btnOK", "btnCancel"};
+        const QStringList afterFields{"cbSearchCaseSensitive",
+                                      "cbSearchWholeWords",
+                                      "cbSearchFromCursor",
+                                      "cbSearchSelectedOnly",
+                                      "cbRegularExpression",
+                                      "rgSearchDirectionForward",
+                                      "btnOK",
+                                      "btnCancel"};
         QTest::newRow("search dialog") << int(Kind::Search) << (QStringList{"cbSearchText"} + afterFields);
         QTest::newRow("replace dialog") << int(Kind::Replace)
                                         << (QStringList{"cbSearchText", "cbReplaceText"} + afterFields);
@@ -273,30 +277,54 @@ private slots:
         const int search = int(Kind::Search);
         const int replace = int(Kind::Replace);
         const int confirm = int(Kind::Confirm);
-        QTest::newRow("fr search: Label1") << search << false << "Label1" << "&Rechercher";
-        QTest::newRow("fr search: options") << search << false << "gbSearchOptions" << "Options";
-        QTest::newRow("fr search: case") << search << false << "cbSearchCaseSensitive" << "&Différencier MAJ/min";
-        QTest::newRow("fr search: regex") << search << false << "cbRegularExpression" << "E&xpressions régulières";
-        QTest::newRow("fr search: from the caret") << search << false << "cbSearchFromCursor" << "Depuis le &curseur";
-        QTest::newRow("fr search: direction") << search << false << "rgSearchDirection" << "Direction";
-        QTest::newRow("fr search: backward") << search << false << "rgSearchDirectionBackward" << "A&rrière";
-        QTest::newRow("fr search: OK") << search << false << "btnOK" << "&OK";
-        QTest::newRow("fr search: Cancel") << search << false << "btnCancel" << "A&nnuler";
-        QTest::newRow("fr replace: Label1") << replace << false << "Label1" << "&Chercher";
-        QTest::newRow("fr replace: Label2") << replace << false << "Label2" << "&Remplacer par";
-        QTest::newRow("fr replace: whole words") << replace << false << "cbSearchWholeWords" << "Mots &entiers";
-        QTest::newRow("fr confirm: title") << confirm << false << "" << "Confirmer le remplacement";
-        QTest::newRow("fr confirm: replace") << confirm << false << "btnReplace" << "&OK";
-        QTest::newRow("fr confirm: skip") << confirm << false << "btnSkip" << "&Non";
-        QTest::newRow("fr confirm: replace all") << confirm << false << "btnReplaceAll" << "Oui pour &tous";
-        QTest::newRow("en search: Label1") << search << true << "Label1" << "&Text to find";
-        QTest::newRow("en search: selection") << search << true << "cbSearchSelectedOnly" << "&Selected text";
-        QTest::newRow("en search: forward") << search << true << "rgSearchDirectionForward" << "&Forward";
-        QTest::newRow("en replace: Label1") << replace << true << "Label1" << "Fi&nd";
-        QTest::newRow("en replace: Label2") << replace << true << "Label2" << "&Replace with";
-        QTest::newRow("en confirm: title") << confirm << true << "" << "Confirm replacement";
-        QTest::newRow("en confirm: cancel") << confirm << true << "btnCancel" << "&Cancel";
-        QTest::newRow("en confirm: replace all") << confirm << true << "btnReplaceAll" << "Yes to &all";
+        QTest::newRow("fr search: Label1") << search << false << "Label1"
+                                           << "&Rechercher";
+        QTest::newRow("fr search: options") << search << false << "gbSearchOptions"
+                                            << "Options";
+        QTest::newRow("fr search: case") << search << false << "cbSearchCaseSensitive"
+                                         << "&Différencier MAJ/min";
+        QTest::newRow("fr search: regex") << search << false << "cbRegularExpression"
+                                          << "E&xpressions régulières";
+        QTest::newRow("fr search: from the caret") << search << false << "cbSearchFromCursor"
+                                                   << "Depuis le &curseur";
+        QTest::newRow("fr search: direction") << search << false << "rgSearchDirection"
+                                              << "Direction";
+        QTest::newRow("fr search: backward") << search << false << "rgSearchDirectionBackward"
+                                             << "A&rrière";
+        QTest::newRow("fr search: OK") << search << false << "btnOK"
+                                       << "&OK";
+        QTest::newRow("fr search: Cancel") << search << false << "btnCancel"
+                                           << "A&nnuler";
+        QTest::newRow("fr replace: Label1") << replace << false << "Label1"
+                                            << "&Chercher";
+        QTest::newRow("fr replace: Label2") << replace << false << "Label2"
+                                            << "&Remplacer par";
+        QTest::newRow("fr replace: whole words") << replace << false << "cbSearchWholeWords"
+                                                 << "Mots &entiers";
+        QTest::newRow("fr confirm: title") << confirm << false << ""
+                                           << "Confirmer le remplacement";
+        QTest::newRow("fr confirm: replace") << confirm << false << "btnReplace"
+                                             << "&OK";
+        QTest::newRow("fr confirm: skip") << confirm << false << "btnSkip"
+                                          << "&Non";
+        QTest::newRow("fr confirm: replace all") << confirm << false << "btnReplaceAll"
+                                                 << "Oui pour &tous";
+        QTest::newRow("en search: Label1") << search << true << "Label1"
+                                           << "&Text to find";
+        QTest::newRow("en search: selection") << search << true << "cbSearchSelectedOnly"
+                                              << "&Selected text";
+        QTest::newRow("en search: forward") << search << true << "rgSearchDirectionForward"
+                                            << "&Forward";
+        QTest::newRow("en replace: Label1") << replace << true << "Label1"
+                                            << "Fi&nd";
+        QTest::newRow("en replace: Label2") << replace << true << "Label2"
+                                            << "&Replace with";
+        QTest::newRow("en confirm: title") << confirm << true << ""
+                                           << "Confirm replacement";
+        QTest::newRow("en confirm: cancel") << confirm << true << "btnCancel"
+                                            << "&Cancel";
+        QTest::newRow("en confirm: replace all") << confirm << true << "btnReplaceAll"
+                                                 << "Yes to &all";
     }
 
     void textsOfEachShowing()
@@ -362,24 +390,43 @@ private slots:
         const QString ten = QStringLiteral("t1\r\nt2\r\nt3\r\nt4\r\nt5\r\nt6\r\nt7\r\nt8\r\nt9\r\nt10");
         for (bool replaceField : {false, true}) {
             const char* field = replaceField ? "replacement" : "search";
-            QTest::addRow("%s: Foo over foo leaves one Foo on top", field)
-                << replaceField << "bar\r\nfoo\r\nbaz" << "Foo" << "ok" << "Foo\r\nbar\r\nbaz";
+            QTest::addRow("%s: Foo over foo leaves one Foo on top", field) << replaceField << "bar\r\nfoo\r\nbaz"
+                                                                           << "Foo"
+                                                                           << "ok"
+                                                                           << "Foo\r\nbar\r\nbaz";
             QTest::addRow("%s: ten entries, a new text drops the oldest", field)
-                << replaceField << ten << "new" << "ok"
+                << replaceField << ten << "new"
+                << "ok"
                 << "new\r\nt1\r\nt2\r\nt3\r\nt4\r\nt5\r\nt6\r\nt7\r\nt8\r\nt9";
-            QTest::addRow("%s: a listed text moves to the top", field)
-                << replaceField << "a\r\nb\r\nc" << "c" << "ok" << "c\r\na\r\nb";
-            QTest::addRow("%s: an empty text adds nothing", field)
-                << replaceField << "a\r\nb" << "" << "ok" << "a\r\nb";
-            QTest::addRow("%s: Cancel leaves the history", field)
-                << replaceField << "a\r\nb" << "new" << "cancel" << "a\r\nb";
-            QTest::addRow("%s: Escape leaves the history", field)
-                << replaceField << "a\r\nb" << "new" << "escape" << "a\r\nb";
+            QTest::addRow("%s: a listed text moves to the top", field) << replaceField << "a\r\nb\r\nc"
+                                                                       << "c"
+                                                                       << "ok"
+                                                                       << "c\r\na\r\nb";
+            QTest::addRow("%s: an empty text adds nothing", field) << replaceField << "a\r\nb"
+                                                                   << ""
+                                                                   << "ok"
+                                                                   << "a\r\nb";
+            QTest::addRow("%s: Cancel leaves the history", field) << replaceField << "a\r\nb"
+                                                                  << "new"
+                                                                  << "cancel"
+                                                                  << "a\r\nb";
+            QTest::addRow("%s: Escape leaves the history", field) << replaceField << "a\r\nb"
+                                                                  << "new"
+                                                                  << "escape"
+                                                                  << "a\r\nb";
         }
-        QTest::newRow("a final line break adds no empty entry") << false << "a\r\nb\r\n" << "" << "cancel"
-                                                                 << "a\r\nb";
-        QTest::newRow("LF and CR split entries too") << false << "a\nb\rc" << "" << "cancel" << "a\r\nb\r\nc";
-        QTest::newRow("an empty history reads empty") << false << "" << "" << "cancel" << "";
+        QTest::newRow("a final line break adds no empty entry") << false << "a\r\nb\r\n"
+                                                                << ""
+                                                                << "cancel"
+                                                                << "a\r\nb";
+        QTest::newRow("LF and CR split entries too") << false << "a\nb\rc"
+                                                     << ""
+                                                     << "cancel"
+                                                     << "a\r\nb\r\nc";
+        QTest::newRow("an empty history reads empty") << false << ""
+                                                      << ""
+                                                      << "cancel"
+                                                      << "";
     }
 
     void historyRules()
@@ -418,16 +465,30 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected"); // empty: refused
 
-        QTest::newRow("the French default, quotes around the text")
-            << "Remplacer cette occurence de \"%s\"?" << "resultdef" << "Remplacer cette occurence de \"resultdef\"?";
-        QTest::newRow("a doubled percent sign is one") << "%s at 100%%" << "x" << "x at 100%";
-        QTest::newRow("the search text is never read as a pattern")
-            << "[%s]" << "%s %d %1 %%" << "[%s %d %1 %%]";
-        QTest::newRow("upper-case %S") << "<%S>" << "x" << "<x>";
-        QTest::newRow("no %s is refused") << "Replace?" << "x" << "";
-        QTest::newRow("two %s are refused") << "%s and %s" << "x" << "";
-        QTest::newRow("another conversion is refused") << "%s at %d" << "x" << "";
-        QTest::newRow("a lone percent sign at the end is refused") << "%s 100%" << "x" << "";
+        QTest::newRow("the French default, quotes around the text") << "Remplacer cette occurence de \"%s\"?"
+                                                                    << "resultdef"
+                                                                    << "Remplacer cette occurence de \"resultdef\"?";
+        QTest::newRow("a doubled percent sign is one") << "%s at 100%%"
+                                                       << "x"
+                                                       << "x at 100%";
+        QTest::newRow("the search text is never read as a pattern") << "[%s]"
+                                                                    << "%s %d %1 %%"
+                                                                    << "[%s %d %1 %%]";
+        QTest::newRow("upper-case %S") << "<%S>"
+                                       << "x"
+                                       << "<x>";
+        QTest::newRow("no %s is refused") << "Replace?"
+                                          << "x"
+                                          << "";
+        QTest::newRow("two %s are refused") << "%s and %s"
+                                            << "x"
+                                            << "";
+        QTest::newRow("another conversion is refused") << "%s at %d"
+                                                       << "x"
+                                                       << "";
+        QTest::newRow("a lone percent sign at the end is refused") << "%s 100%"
+                                                                   << "x"
+                                                                   << "";
     }
 
     void promptPattern()
@@ -450,8 +511,8 @@ private slots:
     void questionShowsTheSearchTextWhole()
     {
         TConfirmReplaceDialog dialog(m_french);
-        QVERIFY(dialog.PlacePrompt(ScreenArea{0, 0, 1000, 800}, 10, 10, 23, QStringLiteral("\\$([0-9A-F]+)\\b"),
-                                   nullptr));
+        QVERIFY(
+            dialog.PlacePrompt(ScreenArea{0, 0, 1000, 800}, 10, 10, 23, QStringLiteral("\\$([0-9A-F]+)\\b"), nullptr));
         auto* label = dialog.findChild<QLabel*>(QStringLiteral("lblConfirmation"));
         QCOMPARE(label->text(), QStringLiteral("Remplacer cette occurence de \"\\$([0-9A-F]+)\\b\"?"));
     }
@@ -499,24 +560,21 @@ private slots:
         QTest::addColumn<QPoint>("expected");
 
         const QRect wide(100, 50, 900, 600); // two thirds of 600: 400, so the limit is 450
-        QTest::newRow("a line in the upper part: 4 pixels below it")
-            << wide << 300 << 200 << 213 << QPoint(300, 217);
+        QTest::newRow("a line in the upper part: 4 pixels below it") << wide << 300 << 200 << 213 << QPoint(300, 217);
         QTest::newRow("a line ending below two thirds: 4 pixels above it")
             << wide << 300 << 440 << 453 << QPoint(300, 440 - 96 - 4);
         QTest::newRow("a line ending right at two thirds: below it") << wide << 300 << 437 << 450 << QPoint(300, 454);
-        QTest::newRow("two thirds of 100 rounds up to 67") << QRect(0, 10, 900, 100) << 0 << 64 << 77
-                                                          << QPoint(0, 81);
-        QTest::newRow("just past the rounded limit goes above") << QRect(0, 10, 900, 100) << 0 << 65 << 78
-                                                               << QPoint(0, 65 - 96 - 4);
-        QTest::newRow("two thirds of 101 rounds down to 67") << QRect(0, 0, 900, 101) << 0 << 54 << 67
-                                                            << QPoint(0, 71);
+        QTest::newRow("two thirds of 100 rounds up to 67") << QRect(0, 10, 900, 100) << 0 << 64 << 77 << QPoint(0, 81);
+        QTest::newRow("just past the rounded limit goes above")
+            << QRect(0, 10, 900, 100) << 0 << 65 << 78 << QPoint(0, 65 - 96 - 4);
+        QTest::newRow("two thirds of 101 rounds down to 67") << QRect(0, 0, 900, 101) << 0 << 54 << 67 << QPoint(0, 71);
         QTest::newRow("near the right edge: kept within the area")
             << wide << 900 << 200 << 213 << QPoint(1000 - 327, 217);
         QTest::newRow("right at the edge still fits") << wide << 673 << 200 << 213 << QPoint(673, 217);
         QTest::newRow("an area narrower than the dialog: centred, truncated toward zero")
             << QRect(50, 0, 200, 600) << 120 << 10 << 23 << QPoint(50 - 63, 27);
-        QTest::newRow("an area as wide as the dialog: at its left") << QRect(40, 0, 327, 600) << 300 << 10 << 23
-                                                                    << QPoint(40, 27);
+        QTest::newRow("an area as wide as the dialog: at its left")
+            << QRect(40, 0, 327, 600) << 300 << 10 << 23 << QPoint(40, 27);
     }
 
     void placement()
@@ -573,19 +631,19 @@ private slots:
 
         QTest::newRow("Enter replaces") << QList<QKeyCombination>{Qt::Key_Return}
                                         << int(TConfirmReplaceDialog::AnswerReplace);
-        QTest::newRow("keypad Enter replaces") << QList<QKeyCombination>{Qt::Key_Enter}
-                                               << int(TConfirmReplaceDialog::AnswerReplace);
+        QTest::newRow("keypad Enter replaces")
+            << QList<QKeyCombination>{Qt::Key_Enter} << int(TConfirmReplaceDialog::AnswerReplace);
         QTest::newRow("Escape cancels") << QList<QKeyCombination>{Qt::Key_Escape}
                                         << int(TConfirmReplaceDialog::AnswerCancel);
-        QTest::newRow("Tab then Enter skips") << QList<QKeyCombination>{Qt::Key_Tab, Qt::Key_Return}
-                                              << int(TConfirmReplaceDialog::AnswerSkip);
+        QTest::newRow("Tab then Enter skips")
+            << QList<QKeyCombination>{Qt::Key_Tab, Qt::Key_Return} << int(TConfirmReplaceDialog::AnswerSkip);
         QTest::newRow("three Tabs then space replaces all")
             << QList<QKeyCombination>{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space}
             << int(TConfirmReplaceDialog::AnswerReplaceAll);
         QTest::newRow("Alt+O replaces") << QList<QKeyCombination>{Qt::ALT | Qt::Key_O}
                                         << int(TConfirmReplaceDialog::AnswerReplace);
-        QTest::newRow("Alt+T replaces all") << QList<QKeyCombination>{Qt::ALT | Qt::Key_T}
-                                            << int(TConfirmReplaceDialog::AnswerReplaceAll);
+        QTest::newRow("Alt+T replaces all")
+            << QList<QKeyCombination>{Qt::ALT | Qt::Key_T} << int(TConfirmReplaceDialog::AnswerReplaceAll);
     }
 
     void keysAnswerTheQuestion()
@@ -598,8 +656,8 @@ private slots:
         QTimer::singleShot(0, &dialog, [&] {
             QVERIFY(QTest::qWaitForWindowActive(&dialog));
             for (QKeyCombination combination : keys) {
-                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &dialog,
-                                combination.key(), combination.keyboardModifiers());
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &dialog, combination.key(),
+                                combination.keyboardModifiers());
             }
             // A mnemonic clicks its button a moment later (an animated
             // click). A key that answered nothing leaves the dialog open:

@@ -70,15 +70,14 @@ private slots:
         QTest::addColumn<qsizetype>("expectedEnd");
 
         auto plain = [](const char* name, const QByteArray& text, const QString& pattern, bool caseSensitive,
-                        bool wholeWords, bool backward, qsizetype from, qsizetype to, qsizetype start,
-                        qsizetype end) {
+                        bool wholeWords, bool backward, qsizetype from, qsizetype to, qsizetype start, qsizetype end) {
             QTest::newRow(name) << text << pattern << caseSensitive << wholeWords << false << backward << from << to
                                 << start << end;
         };
         auto regex = [](const char* name, const QByteArray& text, const QString& pattern, bool caseSensitive,
                         bool backward, qsizetype from, qsizetype to, qsizetype start, qsizetype end) {
-            QTest::newRow(name) << text << pattern << caseSensitive << false << true << backward << from << to
-                                << start << end;
+            QTest::newRow(name) << text << pattern << caseSensitive << false << true << backward << from << to << start
+                                << end;
         };
 
         // Direction and range.
@@ -94,25 +93,22 @@ private slots:
         plain("an empty pattern finds nothing", "abc", "", false, false, false, 0, End, None, None);
 
         // Whole words.
-        plain("whole word: begin is not found inside beginning", "beginning begin", "begin", false, true, false, 0,
-              End, 10, 15);
-        plain("whole word: begin is not found after an underscore", "_begin begin", "begin", false, true, false, 0,
-              End, 7, 12);
+        plain("whole word: begin is not found inside beginning", "beginning begin", "begin", false, true, false, 0, End,
+              10, 15);
+        plain("whole word: begin is not found after an underscore", "_begin begin", "begin", false, true, false, 0, End,
+              7, 12);
         plain("whole word: backward also skips _begin", "begin _begin", "begin", false, true, true, 0, End, 0, 5);
         plain("whole word: a digit joins the word", "begin2 begin", "begin", false, true, false, 0, End, 7, 12);
-        plain("whole word: an accented letter joins the word", "ébegin begin", "begin", false, true, false, 0, End,
-              8, 13);
-        plain("whole word: a Greek letter joins the word", "λbegin begin", "begin", false, true, false, 0, End, 8,
+        plain("whole word: an accented letter joins the word", "ébegin begin", "begin", false, true, false, 0, End, 8,
               13);
+        plain("whole word: a Greek letter joins the word", "λbegin begin", "begin", false, true, false, 0, End, 8, 13);
         plain("whole word: punctuation and tabs separate", "\t(begin)", "begin", false, true, false, 0, End, 2, 7);
-        plain("without whole words it is found inside a word", "beginning", "begin", false, false, false, 0, End, 0,
-              5);
+        plain("without whole words it is found inside a word", "beginning", "begin", false, false, false, 0, End, 0, 5);
 
         // Case and accents.
         plain("case is ignored by default", "BEGIN", "begin", false, false, false, 0, End, 0, 5);
         plain("match case skips the other case", "BEGIN begin", "begin", true, false, false, 0, End, 6, 11);
-        plain("accented capitals fold to their small letters", "x ÉTÉ été", "été", false, false, false, 0, End, 2,
-              7);
+        plain("accented capitals fold to their small letters", "x ÉTÉ été", "été", false, false, false, 0, End, 2, 7);
         plain("an accent is not ignored", "ete été", "été", false, false, false, 1, End, 4, 9);
         plain("match case keeps accented capitals apart", "ÉTÉ été", "été", true, false, false, 0, End, 6, 11);
         plain("an ASCII pattern is found after a line with accents", "é\nABC", "abc", false, false, false, 0, End, 3,
@@ -121,18 +117,18 @@ private slots:
         plain("the Kelvin sign folds to k", "ok \u212A", "K", false, false, false, 2, End, 3, 6);
         plain("backward over lines with accents", "àb\nàb\nx", "ÀB", false, false, true, 0, End, 4, 7);
         plain("folded: a one-letter pattern", "xAx", "a", false, false, false, 0, End, 1, 2);
-        plain("folded: near misses before the occurrence", "resultdex resultDEF", "RESULTDEF", false, false, false,
-              0, End, 10, 19);
+        plain("folded: near misses before the occurrence", "resultdex resultDEF", "RESULTDEF", false, false, false, 0,
+              End, 10, 19);
         plain("folded: an occurrence in the last bytes", "abcdefghijklmnopQRSTUVWXYZ", "xyz", false, false, false, 0,
               End, 23, 26);
-        plain("folded: an occurrence cut by the range's end", "abcdefghijklmnopQRSTUVWXYZ", "xyz", false, false,
-              false, 0, 25, None, None);
+        plain("folded: an occurrence cut by the range's end", "abcdefghijklmnopQRSTUVWXYZ", "xyz", false, false, false,
+              0, 25, None, None);
         plain("folded: a punctuation byte leads the search", "a_b A_B", "A_B", false, false, true, 0, End, 4, 7);
 
         // Lines.
         plain("tabs are ordinary characters", "a\tbegin\tb", "\tbegin\t", false, false, false, 0, End, 1, 8);
-        plain("a pattern holding a line break finds nothing", "ab\r\ncd", "b\r\nc", false, false, false, 0, End,
-              None, None);
+        plain("a pattern holding a line break finds nothing", "ab\r\ncd", "b\r\nc", false, false, false, 0, End, None,
+              None);
         plain("found on a CR LF line", "x\r\nbegin\r\n", "BEGIN", false, false, false, 0, End, 3, 8);
 
         // Regular expressions.
@@ -141,8 +137,8 @@ private slots:
         regex("regex: ^ at a line start after CR LF", "ab\r\ncd", "^c", false, false, 0, End, 4, 5);
         regex("regex: $ before CR LF", "ab\r\ncd", "b$", false, false, 0, End, 1, 2);
         regex("regex: $ before a lone CR", "ab\rcd", "b$", false, false, 0, End, 1, 2);
-        regex("regex: a match over a line break is tried within its line", "ab \r\n cd", "b\\s+", false, false, 0,
-              End, 1, 3);
+        regex("regex: a match over a line break is tried within its line", "ab \r\n cd", "b\\s+", false, false, 0, End,
+              1, 3);
         regex("regex: no match within the line goes on with the next", "a\nab", "a\\s*b", false, false, 0, End, 2, 4);
         regex("regex: backward over a line break stays within lines", "ab\n\ncd", "\\s*c", false, true, 0, End, 4, 5);
         regex("regex: the dot does not take a CR", "a\rb", "a.b", false, false, 0, End, None, None);
@@ -179,12 +175,13 @@ private slots:
         QFETCH(qsizetype, expectedEnd);
 
         QString error;
-        std::unique_ptr<SearchEngine> engine
-            = SearchEngine::create(request(pattern, caseSensitive, wholeWords, regex), text, &error);
+        std::unique_ptr<SearchEngine> engine = SearchEngine::create(request(pattern, caseSensitive, wholeWords, regex),
+                                                                    text, &error);
         QVERIFY2(engine, qPrintable(error));
         const TextRange range{rangeStart, rangeEnd == End ? text.size() : rangeEnd};
-        const std::optional<Occurrence> found
-            = engine->findNext(range, backward ? SearchDirection::Backward : SearchDirection::Forward);
+        const std::optional<Occurrence> found = engine->findNext(range,
+                                                                 backward ? SearchDirection::Backward
+                                                                          : SearchDirection::Forward);
         const Found got = found ? Found{found->range.start, found->range.end} : Found{};
         QCOMPARE(got.start, expectedStart);
         QCOMPARE(got.end, expectedEnd);
@@ -229,10 +226,10 @@ private slots:
         const qsizetype last = text.lastIndexOf(needle);
 
         QString error;
-        std::unique_ptr<SearchEngine> engine = SearchEngine::create(
-            request(regex ? QStringLiteral("resultdef\\s:=") : QString::fromLatin1(needle), caseSensitive, false,
-                    regex),
-            text, &error);
+        std::unique_ptr<SearchEngine> engine = SearchEngine::create(request(regex ? QStringLiteral("resultdef\\s:=")
+                                                                                  : QString::fromLatin1(needle),
+                                                                            caseSensitive, false, regex),
+                                                                    text, &error);
         QVERIFY2(engine, qPrintable(error));
         const TextRange all{0, text.size()};
         const std::optional<Occurrence> forward = engine->findNext(all, SearchDirection::Forward);
@@ -266,40 +263,43 @@ private slots:
         QTest::addColumn<bool>("regex");
         QTest::addColumn<QByteArray>("expected");
 
-        QTest::newRow("$1 stands for the first group")
-            << QByteArray("a := $FF + $1f;") << "\\$([0-9A-Fa-f]+)\\b" << "0x$1" << true
-            << QByteArray("a := 0xFF + 0x1f;");
-        QTest::newRow("${1} keeps following digits apart") << QByteArray("ab") << "(a)" << "${1}2" << true
-                                                           << QByteArray("a2b");
-        QTest::newRow("$0 and $& stand for the whole occurrence") << QByteArray("abbc") << "b+" << "[$0|$&]" << true
-                                                                  << QByteArray("a[bb|bb]c");
+        QTest::newRow("$1 stands for the first group") << QByteArray("a := $FF + $1f;") << "\\$([0-9A-Fa-f]+)\\b"
+                                                       << "0x$1" << true << QByteArray("a := 0xFF + 0x1f;");
+        QTest::newRow("${1} keeps following digits apart") << QByteArray("ab") << "(a)"
+                                                           << "${1}2" << true << QByteArray("a2b");
+        QTest::newRow("$0 and $& stand for the whole occurrence") << QByteArray("abbc") << "b+"
+                                                                  << "[$0|$&]" << true << QByteArray("a[bb|bb]c");
         QTest::newRow("a backslash takes the next character literally")
-            << QByteArray("a") << "a" << R"(\$1\\\n)" << true << QByteArray(R"($1\n)");
-        QTest::newRow("backslash 1 is a literal 1") << QByteArray("$F") << "\\$(F)" << R"(0x\1)" << true
-                                                     << QByteArray("0x1");
-        QTest::newRow("$ before anything else stays") << QByteArray("a") << "a" << "$x$" << true
-                                                       << QByteArray("$x$");
-        QTest::newRow("a group the expression lacks stays as written")
-            << QByteArray("a") << "(a)" << "$2${3}" << true << QByteArray("$2${3}");
-        QTest::newRow("the longest digits naming a group") << QByteArray("a") << "(a)" << "$12" << true
-                                                           << QByteArray("a2");
-        QTest::newRow("a group that took no part is empty") << QByteArray("a") << "(a)|(b)" << "[$2]" << true
-                                                            << QByteArray("[]");
-        QTest::newRow("a trailing backslash stays") << QByteArray("a") << "a" << "x\\" << true << QByteArray("x\\");
-        QTest::newRow("plain text replacement is taken as it stands")
-            << QByteArray("a.a") << "." << "$0\\" << false << QByteArray("a$0\\a");
-        QTest::newRow("empty matches never loop") << QByteArray("abc") << "x*" << "-" << true
-                                                  << QByteArray("-a-b-c-");
-        QTest::newRow("no empty match right after a match") << QByteArray("xa") << "x*" << "-" << true
-                                                            << QByteArray("-a-");
-        QTest::newRow("^ at each line start keeps CR LF whole") << QByteArray("a\r\n\r\nb\r\n") << "^" << "// "
-                                                                << true << QByteArray("// a\r\n// \r\n// b\r\n");
-        QTest::newRow("$ before each line break, not after the last") << QByteArray("a\r\nb\rc\n") << "$" << ";" << true
-                                                  << QByteArray("a;\r\nb;\rc;\n");
+            << QByteArray("a") << "a"
+            << R"(\$1\\\n)" << true << QByteArray(R"($1\n)");
+        QTest::newRow("backslash 1 is a literal 1") << QByteArray("$F") << "\\$(F)"
+                                                    << R"(0x\1)" << true << QByteArray("0x1");
+        QTest::newRow("$ before anything else stays") << QByteArray("a") << "a"
+                                                      << "$x$" << true << QByteArray("$x$");
+        QTest::newRow("a group the expression lacks stays as written") << QByteArray("a") << "(a)"
+                                                                       << "$2${3}" << true << QByteArray("$2${3}");
+        QTest::newRow("the longest digits naming a group") << QByteArray("a") << "(a)"
+                                                           << "$12" << true << QByteArray("a2");
+        QTest::newRow("a group that took no part is empty") << QByteArray("a") << "(a)|(b)"
+                                                            << "[$2]" << true << QByteArray("[]");
+        QTest::newRow("a trailing backslash stays") << QByteArray("a") << "a"
+                                                    << "x\\" << true << QByteArray("x\\");
+        QTest::newRow("plain text replacement is taken as it stands") << QByteArray("a.a") << "."
+                                                                      << "$0\\" << false << QByteArray("a$0\\a");
+        QTest::newRow("empty matches never loop") << QByteArray("abc") << "x*"
+                                                  << "-" << true << QByteArray("-a-b-c-");
+        QTest::newRow("no empty match right after a match") << QByteArray("xa") << "x*"
+                                                            << "-" << true << QByteArray("-a-");
+        QTest::newRow("^ at each line start keeps CR LF whole")
+            << QByteArray("a\r\n\r\nb\r\n") << "^"
+            << "// " << true << QByteArray("// a\r\n// \r\n// b\r\n");
+        QTest::newRow("$ before each line break, not after the last") << QByteArray("a\r\nb\rc\n") << "$"
+                                                                      << ";" << true << QByteArray("a;\r\nb;\rc;\n");
         QTest::newRow("folded accents replaced, bytes around kept")
-            << QByteArray("été ÉTÉ\tx") << "été" << "summer" << false << QByteArray("summer summer\tx");
-        QTest::newRow("a regex replacement with accents in groups")
-            << QByteArray("élan, ÉLAN") << "(\\w)lan" << "[$1]" << true << QByteArray("[é], [É]");
+            << QByteArray("été ÉTÉ\tx") << "été"
+            << "summer" << false << QByteArray("summer summer\tx");
+        QTest::newRow("a regex replacement with accents in groups") << QByteArray("élan, ÉLAN") << "(\\w)lan"
+                                                                    << "[$1]" << true << QByteArray("[é], [É]");
     }
 
     void replacesEveryOccurrence()
@@ -353,18 +353,19 @@ private slots:
         QFETCH(bool, expectedCancelled);
 
         const QByteArray text = "a a a a";
-        std::unique_ptr<SearchEngine> engine
-            = SearchEngine::create(request(QStringLiteral("a"), false, false, false, QStringLiteral("b")), text,
-                                   nullptr);
+        std::unique_ptr<SearchEngine> engine = SearchEngine::create(request(QStringLiteral("a"), false, false, false,
+                                                                            QStringLiteral("b")),
+                                                                    text, nullptr);
         QList<qsizetype> askedAt;
         QList<qsizetype> decidedBefore;
-        const ReplaceOutcome outcome = runReplace(
-            *engine, TextRange{0, text.size()}, backward ? SearchDirection::Backward : SearchDirection::Forward,
-            [&](const Occurrence& occurrence, const QList<TextChange>& decided) {
-                askedAt << occurrence.range.start;
-                decidedBefore << decided.size();
-                return static_cast<TSynReplaceAction>(answers.value(askedAt.size() - 1, raCancel));
-            });
+        const ReplaceOutcome outcome = runReplace(*engine, TextRange{0, text.size()},
+                                                  backward ? SearchDirection::Backward : SearchDirection::Forward,
+                                                  [&](const Occurrence& occurrence, const QList<TextChange>& decided) {
+                                                      askedAt << occurrence.range.start;
+                                                      decidedBefore << decided.size();
+                                                      return static_cast<TSynReplaceAction>(
+                                                          answers.value(askedAt.size() - 1, raCancel));
+                                                  });
         QCOMPARE(askedAt.size(), expectedAsked);
         QCOMPARE(outcome.reached, expectedReached);
         QCOMPARE(outcome.cancelled, expectedCancelled);

@@ -1,8 +1,8 @@
 // The compile commands on the real main window with the installed compiler:
 // the command line, the results pane, the message list and its jump to an
 // error, compile-and-run in a terminal, and resource scripts.
-#include "support/WindowFixture.h"
 #include "support/TestFiles.h"
+#include "support/WindowFixture.h"
 
 #include "app/OutputBuffer.h"
 
@@ -96,11 +96,11 @@ using TestFiles::writeFile;
 QString resourceCompilerOf(WindowFixture& f)
 {
     return f.programDir() + QStringLiteral("bin/") + f.window().compileController().options().toolchain().target
-           + QStringLiteral("/brcc32");
+        + QStringLiteral("/brcc32");
 }
 
 const QFile::Permissions Executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-                                      | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
 
 // A stand-in terminal: records each call (its folder and arguments) in
 // calls.txt beside it, then runs what it was given after its "-e" with no
@@ -111,11 +111,16 @@ QString writeFakeTerminal(const QString& folder)
     const QByteArray dir = QFile::encodeName(folder);
     writeFile(script,
               "#!/bin/sh\n"
-              "log='" + dir + "/calls.txt'\n"
-              "{ echo call; printf 'pwd=%s\\n' \"$(pwd)\"; for a in \"$@\"; do printf 'arg=%s\\n' \"$a\"; done; } >> \"$log\"\n"
-              "shift\n"
-              "\"$@\" < /dev/null > '" + dir + "/out.txt' 2>&1\n"
-              "echo done >> \"$log\"\n",
+              "log='"
+                  + dir
+                  + "/calls.txt'\n"
+                    "{ echo call; printf 'pwd=%s\\n' \"$(pwd)\"; for a in \"$@\"; do printf 'arg=%s\\n' \"$a\"; done; "
+                    "} >> \"$log\"\n"
+                    "shift\n"
+                    "\"$@\" < /dev/null > '"
+                  + dir
+                  + "/out.txt' 2>&1\n"
+                    "echo done >> \"$log\"\n",
               Executable);
     return script;
 }
@@ -174,13 +179,23 @@ private slots:
 
         // The default switches, in their order, after the source and the executable.
         const Toolchain toolchain = Toolchain::locate(f.programDir());
-        const QStringList expected = {QStringLiteral("fpc"), QStringLiteral("./hello.pas"), QStringLiteral("-o./hello"),
+        const QStringList expected = {QStringLiteral("fpc"),
+                                      QStringLiteral("./hello.pas"),
+                                      QStringLiteral("-o./hello"),
                                       QStringLiteral("-Fi") + toolchain.defaultIncPath(),
                                       QStringLiteral("-Fu") + toolchain.defaultUnitPath(),
-                                      QStringLiteral("-Sd"), QStringLiteral("-Sh"), QStringLiteral("-Xs"),
-                                      QStringLiteral("-O2"), QStringLiteral("-Og"), QStringLiteral("-vw"),
-                                      QStringLiteral("-vh"), QStringLiteral("-vi"), QStringLiteral("-n"),
-                                      QStringLiteral("-Op1"), QStringLiteral("-l"), QStringLiteral("-Rintel")};
+                                      QStringLiteral("-Sd"),
+                                      QStringLiteral("-Sh"),
+                                      QStringLiteral("-Xs"),
+                                      QStringLiteral("-O2"),
+                                      QStringLiteral("-Og"),
+                                      QStringLiteral("-vw"),
+                                      QStringLiteral("-vh"),
+                                      QStringLiteral("-vi"),
+                                      QStringLiteral("-n"),
+                                      QStringLiteral("-Op1"),
+                                      QStringLiteral("-l"),
+                                      QStringLiteral("-Rintel")};
         QCOMPARE(w.commandText()->toPlainText(), commandText(expected));
 
         const QStringList lines = listLines(w.messageList());
@@ -218,8 +233,8 @@ private slots:
             << QByteArray("program hello;\nbegin\n  writeln('\xC3\xA9\xC3\xA9', x);\nend.\n") << 3 << QByteArray("x);");
         QTest::newRow("Windows-1252 accents before the column")
             << QByteArray("program hello;\nbegin\n  writeln('\xE9\xE9\xE8', x);\nend.\n") << 3 << QByteArray("x);");
-        QTest::newRow("tab before the column") << QByteArray("program hello;\nbegin\n\twriteln(x);\nend.\n") << 3
-                                               << QByteArray("x);");
+        QTest::newRow("tab before the column")
+            << QByteArray("program hello;\nbegin\n\twriteln(x);\nend.\n") << 3 << QByteArray("x);");
         QTest::newRow("CR LF line ends") << QByteArray("program hello;\r\nbegin\r\n  writeln(x);\r\nend.\r\n") << 3
                                          << QByteArray("x);");
         // The compiler counts the byte-order mark in the first line's columns;
@@ -264,7 +279,8 @@ private slots:
         // and the accented file name in them, still read as UTF-8.
         WindowFixture f;
         TMainForm& w = f.window();
-        loadDocument(f, f.writeDocument(QStringLiteral("été.pas"), "program p;\nbegin\n  writeln(y);\n  \xE9;\nend.\n"));
+        loadDocument(f,
+                     f.writeDocument(QStringLiteral("été.pas"), "program p;\nbegin\n  writeln(y);\n  \xE9;\nend.\n"));
         w.action("Compiler1")->trigger();
         QListWidgetItem* item = findItem(w.messageList(), QRegularExpression(QStringLiteral("^été\\.pas\\(3,11\\) ")));
         QVERIFY2(item, qPrintable(listLines(w.messageList()).join(u'\n')));
@@ -297,8 +313,10 @@ private slots:
         const QByteArray brokenUnit = "unit other;\ninterface\nprocedure p;\nimplementation\n"
                                       "procedure p; begin y := 1; end;\nend.\n";
         const QByteArray usesUnit = "program hello;\nuses other;\nbegin\n  p;\nend.\n";
-        QTest::newRow("message about another file") << brokenUnit << usesUnit << QStringLiteral("^other\\.pas\\(\\d+,\\d+\\)");
-        QTest::newRow("line without a comma") << QByteArray() << OwnErrorProgram << QStringLiteral("^hello\\.pas\\(\\d+\\) ");
+        QTest::newRow("message about another file")
+            << brokenUnit << usesUnit << QStringLiteral("^other\\.pas\\(\\d+,\\d+\\)");
+        QTest::newRow("line without a comma")
+            << QByteArray() << OwnErrorProgram << QStringLiteral("^hello\\.pas\\(\\d+\\) ");
         QTest::newRow("banner") << QByteArray() << OwnErrorProgram << QStringLiteral("^Free Pascal Compiler");
         QTest::newRow("size line") << QByteArray() << OwnErrorProgram << QStringLiteral("^File size : ");
     }
@@ -489,17 +507,20 @@ private slots:
 
         w.action("Compiler1")->trigger();
         const Toolchain toolchain = Toolchain::locate(f.programDir());
-        const QStringList expected = {QStringLiteral("fpc"), QStringLiteral("./hello.pas"), QStringLiteral("-o./hello"),
-                                      QStringLiteral("-Fu") + toolchain.defaultUnitPath(),
-                                      QStringLiteral("-Sc"), QStringLiteral("-Sh"), QStringLiteral("-XD"),
-                                      QStringLiteral("-Xs"), QStringLiteral("-O1"), QStringLiteral("-Og"),
-                                      QStringLiteral("-vw"), QStringLiteral("-vh"), QStringLiteral("-vi"),
-                                      QStringLiteral("-n"), QStringLiteral("-Op1"), QStringLiteral("-l"),
+        const QStringList expected = {QStringLiteral("fpc"),       QStringLiteral("./hello.pas"),
+                                      QStringLiteral("-o./hello"), QStringLiteral("-Fu") + toolchain.defaultUnitPath(),
+                                      QStringLiteral("-Sc"),       QStringLiteral("-Sh"),
+                                      QStringLiteral("-XD"),       QStringLiteral("-Xs"),
+                                      QStringLiteral("-O1"),       QStringLiteral("-Og"),
+                                      QStringLiteral("-vw"),       QStringLiteral("-vh"),
+                                      QStringLiteral("-vi"),       QStringLiteral("-n"),
+                                      QStringLiteral("-Op1"),      QStringLiteral("-l"),
                                       QStringLiteral("-Rintel")};
         QCOMPARE(w.commandText()->toPlainText(), commandText(expected));
         QVERIFY(dialog.isVisible());
         // Nothing was written: the edits are not confirmed.
-        QVERIFY(!QFileInfo::exists(f.settingsFile()) || !WindowFixture::readFile(f.settingsFile()).contains("ParamCompil"));
+        QVERIFY(!QFileInfo::exists(f.settingsFile())
+                || !WindowFixture::readFile(f.settingsFile()).contains("ParamCompil"));
     }
 
     // -----------------------------------------------------------------------
@@ -528,8 +549,8 @@ private slots:
         QVERIFY(w.isCompileAndRunEnabled());
         w.action("Compileretlancer1")->trigger();
 
-        QTRY_VERIFY_WITH_TIMEOUT(WindowFixture::readFile(terminalDir.path() + QStringLiteral("/calls.txt")).contains("done"),
-                                 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            WindowFixture::readFile(terminalDir.path() + QStringLiteral("/calls.txt")).contains("done"), 30000);
         const QString sourceDir = QFileInfo(source).absolutePath();
         const QList<TerminalCall> calls = terminalCalls(terminalDir.path());
         QCOMPARE(calls.size(), 1);
@@ -543,7 +564,8 @@ private slots:
         QCOMPARE(arguments[5], sourceDir + QLatin1Char('/'));
         QCOMPARE(arguments[6], sourceDir + QStringLiteral("/hello"));
 
-        const QString shown = QString::fromUtf8(WindowFixture::readFile(terminalDir.path() + QStringLiteral("/out.txt")));
+        const QString shown = QString::fromUtf8(
+            WindowFixture::readFile(terminalDir.path() + QStringLiteral("/out.txt")));
         QVERIFY2(shown.contains(QLatin1String("Bonjour depuis Quillforge")), qPrintable(shown));
         QVERIFY(shown.contains(QString::fromUtf16(TerminalLauncher::PressEnterText)));
         for (const QString& stray : {QStringLiteral("pwned"), QStringLiteral("pwned2")}) {
@@ -558,7 +580,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("compile errors") << QStringLiteral("broken.pas") << OwnErrorProgram;
-        QTest::newRow("resource script") << QStringLiteral("app.rc") << QByteArray("STRINGTABLE\nBEGIN\n 1, \"a\"\nEND\n");
+        QTest::newRow("resource script") << QStringLiteral("app.rc")
+                                         << QByteArray("STRINGTABLE\nBEGIN\n 1, \"a\"\nEND\n");
         QTest::newRow("settings file") << QStringLiteral("setup.ini") << QByteArray("[a]\nb=1\n");
     }
 
@@ -581,8 +604,8 @@ private slots:
         const QString hello = f.writeDocument(QStringLiteral("hello.pas"), HelloProgram);
         loadDocument(f, hello);
         w.compileController().CompileAndRun(hello);
-        QTRY_VERIFY_WITH_TIMEOUT(WindowFixture::readFile(terminalDir.path() + QStringLiteral("/calls.txt")).contains("done"),
-                                 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            WindowFixture::readFile(terminalDir.path() + QStringLiteral("/calls.txt")).contains("done"), 30000);
         const QList<TerminalCall> calls = terminalCalls(terminalDir.path());
         QCOMPARE(calls.size(), 1);
         QCOMPARE(calls.first().arguments.last(), f.documentPath(QStringLiteral("hello")));
@@ -598,7 +621,8 @@ private slots:
         QTest::addColumn<bool>("withCompiler"); // bin/ of the build in the program folder
         QTest::addColumn<bool>("succeeds");
 
-        const QByteArray good = "#define IDS_HELLO 1\nSTRINGTABLE\nBEGIN\n  IDS_HELLO, \"Bonjour tout le monde\"\nEND\n";
+        const QByteArray good =
+            "#define IDS_HELLO 1\nSTRINGTABLE\nBEGIN\n  IDS_HELLO, \"Bonjour tout le monde\"\nEND\n";
         const QByteArray broken = "STRINGTABLE\nBEGIN\n  1, \"one\"\n  this is not a resource\nEND\n";
         QTest::newRow("script that compiles") << QStringLiteral("app.rc") << good << true << true;
         QTest::newRow("upper-case extension") << QStringLiteral("APP.RC") << good << true << true;
@@ -632,15 +656,18 @@ private slots:
         QCOMPARE(w.messageList()->count(), 0);
         QVERIFY(w.compilerOutput()->bufferText().isEmpty());
 
-        const QString res = QFileInfo(path).absolutePath() + u'/' + QFileInfo(name).completeBaseName() + QStringLiteral(".res");
+        const QString res = QFileInfo(path).absolutePath() + u'/' + QFileInfo(name).completeBaseName()
+            + QStringLiteral(".res");
         const QString report = w.resourceText()->toPlainText();
         if (succeeds) {
-            QCOMPARE(report, QStringLiteral(" File ") + path + QStringLiteral(" successfully compiled, \n")
-                                 + QFileInfo(res).fileName() + QStringLiteral(" successfully created."));
+            QCOMPARE(report,
+                     QStringLiteral(" File ") + path + QStringLiteral(" successfully compiled, \n")
+                         + QFileInfo(res).fileName() + QStringLiteral(" successfully created."));
             QCOMPARE(w.resourceText()->document()->blockCount(), 2);
             // The resources read back.
             const QByteArray readBack = RunCaptured(QStringLiteral("x86_64-w64-mingw32-windres"),
-                                                    {QStringLiteral("-i"), res, QStringLiteral("-O"), QStringLiteral("rc")});
+                                                    {QStringLiteral("-i"), res, QStringLiteral("-O"),
+                                                     QStringLiteral("rc")});
             QVERIFY2(readBack.contains("Bonjour tout le monde"), readBack.constData());
         } else if (withCompiler) {
             // The resource compiler's messages, without its banner.

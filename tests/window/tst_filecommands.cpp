@@ -33,7 +33,8 @@ private:
     }
     static QString ini(WindowFixture& f, const char* section, const char* key)
     {
-        return IniFile(f.settingsFile()).readString(QLatin1String(section), QLatin1String(key), QStringLiteral("<missing>"));
+        return IniFile(f.settingsFile())
+            .readString(QLatin1String(section), QLatin1String(key), QStringLiteral("<missing>"));
     }
     static QStringList visibleRecentCaptions(TMainForm& w)
     {
@@ -469,8 +470,10 @@ private slots:
         QTest::newRow("count above the entries written shows bare items")
             << QByteArray("[Nombre]\ntotal=2\n[Recents]\nr1=/x/a.pas\n") << QStringList{"-&1 /x/a.pas", "-&2 "};
         QTest::newRow("count above nine keeps nine") << QByteArray("[Nombre]\ntotal=40\n") << QStringList(9, QString());
-        QTest::newRow("negative count shows nothing") << QByteArray("[Nombre]\ntotal=-3\n[Recents]\nr1=/x/a.pas\n") << QStringList{};
-        QTest::newRow("count that is no number") << QByteArray("[Nombre]\ntotal=two\n[Recents]\nr1=/x/a.pas\n") << QStringList{};
+        QTest::newRow("negative count shows nothing")
+            << QByteArray("[Nombre]\ntotal=-3\n[Recents]\nr1=/x/a.pas\n") << QStringList{};
+        QTest::newRow("count that is no number")
+            << QByteArray("[Nombre]\ntotal=two\n[Recents]\nr1=/x/a.pas\n") << QStringList{};
         QTest::newRow("ampersand in a path shows literally")
             << QByteArray("[Nombre]\ntotal=1\n[Recents]\nr1=/x/R&D.pas\n") << QStringList{"-&1 /x/R&&D.pas"};
     }
@@ -539,7 +542,9 @@ private slots:
         QCOMPARE(f.window().ActiveEditor()->text(), QStringLiteral("café\n"));
         f.type(QStringLiteral("à"));
         f.window().action("actFileSave")->trigger();
-        QCOMPARE(WindowFixture::readFile(f.documentPath(QStringLiteral("w.pas"))), QByteArray("\xE0" "caf\xE9\n"));
+        QCOMPARE(WindowFixture::readFile(f.documentPath(QStringLiteral("w.pas"))),
+                 QByteArray("\xE0"
+                            "caf\xE9\n"));
     }
 
     void characterOutsideWindows1252AsksForUtf8_data()
@@ -549,11 +554,13 @@ private slots:
         QTest::addColumn<Answer>("answer");
         QTest::addColumn<QByteArray>("written");
         const QByteArray unchanged("caf\xE9\r\n");
-        QTest::newRow("euro and accents fit: no question")
-            << "actFileSave" << QStringLiteral("€é") << Answer::Yes << QByteArray("\x80\xE9" "caf\xE9\r\n");
+        QTest::newRow("euro and accents fit: no question") << "actFileSave" << QStringLiteral("€é") << Answer::Yes
+                                                           << QByteArray("\x80\xE9"
+                                                                         "caf\xE9\r\n");
         for (const char* command : {"actFileSave", "actfilesaveall", "quit"}) {
-            QTest::addRow("%s, arrow, Yes: saved as UTF-8", command)
-                << command << QStringLiteral("→") << Answer::Yes << QByteArray("\xE2\x86\x92" "caf\xC3\xA9\r\n");
+            QTest::addRow("%s, arrow, Yes: saved as UTF-8", command) << command << QStringLiteral("→") << Answer::Yes
+                                                                     << QByteArray("\xE2\x86\x92"
+                                                                                   "caf\xC3\xA9\r\n");
             QTest::addRow("%s, alpha, No: nothing written", command)
                 << command << QStringLiteral("α") << Answer::No << unchanged;
         }

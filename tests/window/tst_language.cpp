@@ -141,8 +141,8 @@ private:
         for (const ToolbarTip& tip : ToolbarTips) {
             auto* button = w.findChild<QToolButton*>(QLatin1String(tip.button));
             QVERIFY2(button, tip.button);
-            const QString hint =
-                overrides.value(QStringLiteral("menus/") + QLatin1String(tip.key), defaultOf("menus", tip.key));
+            const QString hint = overrides.value(QStringLiteral("menus/") + QLatin1String(tip.key),
+                                                 defaultOf("menus", tip.key));
             QVERIFY2(shownToolTip(button->toolTip()) == Hints::shortHint(hint),
                      qPrintable(QLatin1String(tip.button) + QStringLiteral(" shows \"") + button->toolTip() + u'"'));
         }
@@ -274,7 +274,8 @@ private slots:
                                      QStringLiteral("TabComCapt="), QStringLiteral("modif="),
                                      QStringLiteral("chain_rech=")};
         QString reduced;
-        for (const QString& line : QString::fromUtf8(WindowFixture::readFile(f.programDir() + QStringLiteral("en.lang"))).split(u'\n'))
+        for (const QString& line :
+             QString::fromUtf8(WindowFixture::readFile(f.programDir() + QStringLiteral("en.lang"))).split(u'\n'))
             if (std::none_of(dropped.begin(), dropped.end(), [&](const QString& key) { return line.startsWith(key); }))
                 reduced += line + u'\n';
         QVERIFY(writeFile(f.programDir() + QStringLiteral("en-short.lang"), reduced.toUtf8()));
@@ -288,8 +289,8 @@ private slots:
 
         QVERIFY(choose(w, QStringLiteral("en-short.lang")));
         QCOMPARE(checkedItems(w), QStringList{QStringLiteral("en-short.lang")});
-        for (const char* key : {"menus/MenFichier", "menus/EdUndoHint", "menus/TabComCapt", "status/modif",
-                                "erreur/chain_rech"})
+        for (const char* key :
+             {"menus/MenFichier", "menus/EdUndoHint", "menus/TabComCapt", "status/modif", "erreur/chain_rech"})
             QVERIFY(english.remove(QLatin1String(key)) == 1);
         verifyAllTexts(w, english);
         QCOMPARE(w.fileMenu()->title(), QStringLiteral("&Fichier"));
@@ -316,8 +317,9 @@ private slots:
         WindowFixture f({QStringLiteral("fr.lang"), QStringLiteral("en.lang")});
         QVERIFY(choose(f.window(), QStringLiteral("en.lang")));
         // The click itself writes nothing.
-        QCOMPARE(IniFile(f.settingsFile()).readString(QStringLiteral("Langue"), QStringLiteral("LngEnCours"), QString()),
-                 QString());
+        QCOMPARE(
+            IniFile(f.settingsFile()).readString(QStringLiteral("Langue"), QStringLiteral("LngEnCours"), QString()),
+            QString());
         if (quit) {
             QVERIFY(f.window().QuitProgram());
             QCOMPARE(IniFile(f.settingsFile()).readString(QStringLiteral("Langue"), QStringLiteral("LngEnCours"), {}),
@@ -372,10 +374,11 @@ private slots:
         TMainForm& w = f.window();
         QCOMPARE(w.fileMenu()->title(), markup);
         QCOMPARE(w.menuBar()->actions().first()->text(), markup);
-        verifyAllTexts(w, {{QStringLiteral("menus/MenFichier"), markup},
-                           {QStringLiteral("menus/actopenhint"), markup},
-                           {QStringLiteral("menus/EdUndoHint"), QStringLiteral("<b>x</b>|<i>long</i>")},
-                           {QStringLiteral("menus/boutTabupHint"), markup}});
+        verifyAllTexts(w,
+                       {{QStringLiteral("menus/MenFichier"), markup},
+                        {QStringLiteral("menus/actopenhint"), markup},
+                        {QStringLiteral("menus/EdUndoHint"), QStringLiteral("<b>x</b>|<i>long</i>")},
+                        {QStringLiteral("menus/boutTabupHint"), markup}});
         // The tooltips as they show: a button's own hint, an action's hint
         // on its button, and the short part of a hint with a bar.
         for (const char* name : {"Tbtntabup", "tbtnFileOpen", "tbtnundo"})

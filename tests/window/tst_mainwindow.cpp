@@ -48,7 +48,8 @@ private slots:
         QVERIFY(!w.action("actSearchNext")->isEnabled());
         QVERIFY(!w.action("actSearchPrev")->isEnabled());
         // Toolbar buttons and menu items follow the same commands.
-        for (const char* name : {"tbtnsave", "tbtnsaveall", "tbtcompile", "tbtcompandrun", "tbtnsearchnext", "tbtnsearchprevious"})
+        for (const char* name :
+             {"tbtnsave", "tbtnsaveall", "tbtcompile", "tbtcompandrun", "tbtnsearchnext", "tbtnsearchprevious"})
             QVERIFY2(!widget(w, name)->isEnabled(), name);
         QVERIFY(!w.action("Compiler1")->isEnabled());
         QVERIFY(!w.action("Compileretlancer1")->isEnabled());
@@ -59,7 +60,8 @@ private slots:
     {
         WindowFixture f;
         TMainForm& w = f.window();
-        const QStringList topMenus = {"Fichier1", "edition1", "Chercher1", "outils1", "MnuOptions", "MnuLangue", "MnuIns", "aide1"};
+        const QStringList topMenus = {"Fichier1",   "edition1",  "Chercher1", "outils1",
+                                      "MnuOptions", "MnuLangue", "MnuIns",    "aide1"};
         const QList<QAction*> bar = w.menuBar()->actions();
         QCOMPARE(bar.size(), topMenus.size());
         for (int i = 0; i < bar.size(); ++i)
@@ -77,10 +79,11 @@ private slots:
         QVERIFY(!file[11]->isVisible());
         QVERIFY(!file[12]->isVisible());
 
-        const QStringList buttons = {"tbtnnew", "tbtnFileOpen", "tbtnsave", "tbtnsaveall", "tbtnclose", "tbtncut",
-                                     "tbtncopy", "tbtnpaste", "tbtnundo", "tbtnredo", "tbtnSearch", "tbtnsearchnext",
-                                     "tbtnsearchprevious", "tbtnreplace", "tbtcompile", "tbtcompandrun", "Tbtntabup",
-                                     "Tbtntabdown"};
+        const QStringList buttons = {
+            "tbtnnew",       "tbtnFileOpen",   "tbtnsave",           "tbtnsaveall", "tbtnclose",
+            "tbtncut",       "tbtncopy",       "tbtnpaste",          "tbtnundo",    "tbtnredo",
+            "tbtnSearch",    "tbtnsearchnext", "tbtnsearchprevious", "tbtnreplace", "tbtcompile",
+            "tbtcompandrun", "Tbtntabup",      "Tbtntabdown"};
         auto* toolbar = w.findChild<QToolBar*>(QStringLiteral("tbMain"));
         QList<QToolButton*> shown;
         for (QAction* a : toolbar->actions())
@@ -175,7 +178,8 @@ private slots:
         check(false);
 
         // A press anywhere on the collapsed pane's tabs expands it.
-        QTest::mouseClick(w.resultsPane()->tabBar(), Qt::LeftButton, {}, w.resultsPane()->tabBar()->tabRect(1).center());
+        QTest::mouseClick(w.resultsPane()->tabBar(), Qt::LeftButton, {},
+                          w.resultsPane()->tabBar()->tabRect(1).center());
         check(true);
         w.TbtntabdownClick();
         check(false);

@@ -2,8 +2,8 @@
 // texts, the binding between controls and the live options, OK, Cancel, the
 // close box, restoring the defaults, a language change and the main window's
 // close, with the settings file on disk.
-#include "support/WindowFixture.h"
 #include "support/TestFiles.h"
+#include "support/WindowFixture.h"
 
 #include "compile/CompileController.h"
 #include "compile/CompilerOptions.h"
@@ -12,6 +12,8 @@
 #include "i18n/TextTable.h"
 #include "platform/IniFile.h"
 
+#include "platform/PageControl.h"
+#include "platform/TabRows.h"
 #include <QAccessible>
 #include <QCheckBox>
 #include <QDir>
@@ -25,11 +27,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
-#include <QTabBar>
 #include <QStyleOptionButton>
+#include <QTabBar>
 #include <QTabWidget>
-#include "platform/PageControl.h"
-#include "platform/TabRows.h"
 #include <QTest>
 
 namespace {
@@ -50,7 +50,7 @@ QAbstractButton* button(WindowFixture& f, const QString& key)
     const int index = CompilerOptions::indexOf(key);
     return index < 0 ? nullptr
                      : dialogOf(f).findChild<QAbstractButton*>(
-                           QLatin1String(CompilerOptionTable[static_cast<std::size_t>(index)].control));
+                         QLatin1String(CompilerOptionTable[static_cast<std::size_t>(index)].control));
 }
 
 QLineEdit* edit(WindowFixture& f, const QString& key)
@@ -58,7 +58,7 @@ QLineEdit* edit(WindowFixture& f, const QString& key)
     const int index = CompilerOptions::indexOf(key);
     return index < 0 ? nullptr
                      : dialogOf(f).findChild<QLineEdit*>(
-                           QLatin1String(CompilerOptionTable[static_cast<std::size_t>(index)].control));
+                         QLatin1String(CompilerOptionTable[static_cast<std::size_t>(index)].control));
 }
 
 void writeSettings(WindowFixture& f, const QByteArray& bytes)
@@ -166,12 +166,15 @@ private slots:
                  QStringLiteral("Compatibilité Delphi  -Sd  :  essayer d'etre compatible avec Delphi"));
         QCOMPARE(control<QRadioButton>(f, "RadioButton4")->text(), QStringLiteral("Optimisation 2  -O2"));
 
-        const QList<std::pair<const char*, QString>> groups = {
-            {"GroupBox1", QStringLiteral("Chemins de recherche")}, {"GroupBox2", QStringLiteral("Chemin du dossier bin")},
-            {"GroupBox3", QStringLiteral("Options de syntaxe")},   {"GroupBox4", QStringLiteral("Executable")},
-            {"GroupBox5", QStringLiteral("Vérifications")},        {"GroupBox6", QStringLiteral("Optimisations")},
-            {"GroupBox7", QStringLiteral("Code")},                 {"GroupBox8", QStringLiteral("Messages du compilateur")},
-            {"GroupBox9", QString()}};
+        const QList<std::pair<const char*, QString>> groups = {{"GroupBox1", QStringLiteral("Chemins de recherche")},
+                                                               {"GroupBox2", QStringLiteral("Chemin du dossier bin")},
+                                                               {"GroupBox3", QStringLiteral("Options de syntaxe")},
+                                                               {"GroupBox4", QStringLiteral("Executable")},
+                                                               {"GroupBox5", QStringLiteral("Vérifications")},
+                                                               {"GroupBox6", QStringLiteral("Optimisations")},
+                                                               {"GroupBox7", QStringLiteral("Code")},
+                                                               {"GroupBox8", QStringLiteral("Messages du compilateur")},
+                                                               {"GroupBox9", QString()}};
         for (const auto& [name, title] : groups) {
             auto* box = control<QGroupBox>(f, name);
             QVERIFY2(box, name);
@@ -179,8 +182,10 @@ private slots:
         }
         const QList<std::pair<const char*, QString>> labels = {
             {"Label1", QStringLiteral("Aide : Inserez les chemins en les séparant par des points virgules (;)")},
-            {"Labobj", QStringLiteral("objets :")}, {"Lablib", QStringLiteral("Libs :")},
-            {"Labinc", QStringLiteral("Inc :")},    {"Labunits", QStringLiteral("Unités :")},
+            {"Labobj", QStringLiteral("objets :")},
+            {"Lablib", QStringLiteral("Libs :")},
+            {"Labinc", QStringLiteral("Inc :")},
+            {"Labunits", QStringLiteral("Unités :")},
             {"Labbin", QStringLiteral("bin :")}};
         for (const auto& [name, text] : labels) {
             auto* label = control<QLabel>(f, name);
@@ -191,7 +196,8 @@ private slots:
 
         auto* restore = control<QCheckBox>(f, "CBdefaultparam");
         QCOMPARE(restore->text(), QStringLiteral("Rétablir les paramètres par défaut"));
-        QVERIFY(restore->toolTip().contains(QStringLiteral("pour rétablir les paramètres par défaut de quillforge...")));
+        QVERIFY(
+            restore->toolTip().contains(QStringLiteral("pour rétablir les paramètres par défaut de quillforge...")));
         QVERIFY(!restore->isChecked());
         auto* ok = control<QPushButton>(f, "BtnOk");
         auto* cancel = control<QPushButton>(f, "BtnCancel");
@@ -235,14 +241,14 @@ private slots:
                                          << QStringList{"obpath=/o", "libpath=/l", "binpath=/opt/fpc/bin/"};
         QTest::newRow("two linking members set: the later wins")
             << QByteArray("c8=1\nc10b=1\n") << QStringList{"c8=0", "c9=0", "c10=0", "c10b=1"};
-        QTest::newRow("no linking member set") << QByteArray("c8=0\nc9=0\nc10=0\nc10b=0\n")
-                                               << QStringList{"c8=0", "c9=0", "c10=0", "c10b=0"};
-        QTest::newRow("optimisation level 1 and speed") << QByteArray("r3=1\nr4=0\nr1=1\nr2=0\n")
-                                                        << QStringList{"r3=1", "r4=0", "r1=1", "r2=0"};
-        QTest::newRow("a flag as a word takes its default") << QByteArray("c1=oui\nc2=oui\n")
-                                                            << QStringList{"c1=1", "c2=0"};
-        QTest::newRow("a flag as 0x1 or 2 is true") << QByteArray("c2=0x1\nc3=2\nc7=0\n")
-                                                    << QStringList{"c2=1", "c3=1", "c7=0"};
+        QTest::newRow("no linking member set")
+            << QByteArray("c8=0\nc9=0\nc10=0\nc10b=0\n") << QStringList{"c8=0", "c9=0", "c10=0", "c10b=0"};
+        QTest::newRow("optimisation level 1 and speed")
+            << QByteArray("r3=1\nr4=0\nr1=1\nr2=0\n") << QStringList{"r3=1", "r4=0", "r1=1", "r2=0"};
+        QTest::newRow("a flag as a word takes its default")
+            << QByteArray("c1=oui\nc2=oui\n") << QStringList{"c1=1", "c2=0"};
+        QTest::newRow("a flag as 0x1 or 2 is true")
+            << QByteArray("c2=0x1\nc3=2\nc7=0\n") << QStringList{"c2=1", "c3=1", "c7=0"};
         QTest::newRow("restore-defaults box stored ticked")
             << QByteArray("c1=0\nc2=1\nc8=1\nobpath=/o\ncc=1\n")
             << QStringList{"c1=1", "c2=0", "c8=0", "c10b=1", "obpath=", "cc=0"};
@@ -335,7 +341,8 @@ private slots:
         QTest::mouseClick(control<QPushButton>(f, "BtnOk"), Qt::LeftButton);
         QVERIFY(!dialogOf(f).isVisible());
         const IniFile settings(f.settingsFile());
-        QCOMPARE(settings.readString(QStringLiteral("ParamCompil"), QStringLiteral("c19"), QString()), QStringLiteral("1"));
+        QCOMPARE(settings.readString(QStringLiteral("ParamCompil"), QStringLiteral("c19"), QString()),
+                 QStringLiteral("1"));
         for (const CompilerOptionInfo& option : CompilerOptionTable)
             QVERIFY2(settings.hasKey(QStringLiteral("ParamCompil"), option.keyName()), option.key);
     }
@@ -419,8 +426,10 @@ private slots:
     {
         QFETCH(bool, confirm);
         WindowFixture f;
-        const QStringList stored = {"obpath=/objets", "incpath=", "binpath=/opt/fpc/bin/", "c1=0", "c2=1",
-                                    "c8=1",           "c10b=0",   "r3=1",                  "r4=0", "c20=0"};
+        const QStringList stored = {"obpath=/objets", "incpath=", "binpath=/opt/fpc/bin/",
+                                    "c1=0",           "c2=1",     "c8=1",
+                                    "c10b=0",         "r3=1",     "r4=0",
+                                    "c20=0"};
         writeSettings(f, "[ParamCompil]\n" + stored.join(u'\n').toUtf8() + '\n');
         openDialog(f);
         checkControls(f, stored);
@@ -465,7 +474,8 @@ private slots:
         TFmOptPath& dialog = dialogOf(f);
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Compiler options"));
-        QCOMPARE(control<QCheckBox>(f, "CheckBox1")->text(), QStringLiteral("Delphi compatibility  -Sd : behave like Delphi"));
+        QCOMPARE(control<QCheckBox>(f, "CheckBox1")->text(),
+                 QStringLiteral("Delphi compatibility  -Sd : behave like Delphi"));
         QCOMPARE(control<QPushButton>(f, "BtnCancel")->text(), QStringLiteral("&Cancel"));
         QCOMPARE(control<PageControl>(f, "PageControl1")->tabText(0), QStringLiteral("Paths/folders"));
         QCOMPARE(control<QGroupBox>(f, "GroupBox8")->title(), QStringLiteral("Compiler messages"));
@@ -490,8 +500,10 @@ private slots:
         QVERIFY(w.close());
         QVERIFY(!dialogOf(f).isVisible());
         const IniFile settings(f.settingsFile());
-        QCOMPARE(settings.readString(QStringLiteral("ParamCompil"), QStringLiteral("c2"), QString()), QStringLiteral("0"));
-        QCOMPARE(settings.readString(QStringLiteral("ParamCompil"), QStringLiteral("c4"), QString()), QStringLiteral("1"));
+        QCOMPARE(settings.readString(QStringLiteral("ParamCompil"), QStringLiteral("c2"), QString()),
+                 QStringLiteral("0"));
+        QCOMPARE(settings.readString(QStringLiteral("ParamCompil"), QStringLiteral("c4"), QString()),
+                 QStringLiteral("1"));
         for (const CompilerOptionInfo& option : CompilerOptionTable)
             QVERIFY2(settings.hasKey(QStringLiteral("ParamCompil"), option.keyName()), option.key);
     }

@@ -2,8 +2,8 @@
 // presses Ctrl+Q or closes the window, and the loop must end after one save
 // question per modified document, writing what that path writes and nothing
 // else.
-#include "support/WindowFixture.h"
 #include "support/TestFiles.h"
+#include "support/WindowFixture.h"
 
 #include "platform/IniFile.h"
 #include "platform/PageControl.h"
@@ -65,7 +65,8 @@ void prepare(WindowFixture& f)
 
 QString setting(WindowFixture& f, const char* section, const char* key)
 {
-    return IniFile(f.settingsFile()).readString(QLatin1String(section), QLatin1String(key), QStringLiteral("<missing>"));
+    return IniFile(f.settingsFile())
+        .readString(QLatin1String(section), QLatin1String(key), QStringLiteral("<missing>"));
 }
 
 } // namespace
@@ -126,12 +127,14 @@ private slots:
         TMainForm& w = f.window();
         f.prompts().queueAnswer(Answer::Cancel);
 
-        const int code = runLoop([&] {
-            if (closeBox)
-                w.windowHandle()->close();
-            else
-                QTest::keyClick(w.ActiveEditor(), Qt::Key_Q, Qt::ControlModifier);
-        }, 500);
+        const int code = runLoop(
+            [&] {
+                if (closeBox)
+                    w.windowHandle()->close();
+                else
+                    QTest::keyClick(w.ActiveEditor(), Qt::Key_Q, Qt::ControlModifier);
+            },
+            500);
 
         QCOMPARE(code, StillRunning);
         QVERIFY(w.isVisible());

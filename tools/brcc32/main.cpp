@@ -71,8 +71,8 @@ struct StepResult {
     QByteArray messages; // standard error (or both, when merged)
 };
 
-StepResult runStep(const Tool& tool, const QStringList& arguments, const QString& workingDir,
-                   const QByteArray& input, bool mergeChannels)
+StepResult runStep(const Tool& tool, const QStringList& arguments, const QString& workingDir, const QByteArray& input,
+                   bool mergeChannels)
 {
     QProcess process;
     process.setWorkingDirectory(workingDir);
@@ -136,8 +136,7 @@ int main(int argc, char* argv[])
     // Quoted includes are found beside the script by the preprocessor itself;
     // "-I" adds the script's folder for angle-bracket includes too. The paths
     // are absolute, so none of them can be taken for a switch.
-    const StepResult preprocessed = runStep(preprocessor, {QStringLiteral("-I"), folder, script}, folder, {},
-                                            false);
+    const StepResult preprocessed = runStep(preprocessor, {QStringLiteral("-I"), folder, script}, folder, {}, false);
     if (!preprocessed.ok) {
         print(preprocessed.messages);
         return 1;
