@@ -109,6 +109,10 @@ int editorByteColumn(const QString& lineText, int column, int lineNumber, TextEn
     // The bytes of a UTF-8 byte-order mark, which the compiler counts in the
     // columns of a file's first line and the editor does not hold.
     constexpr int ByteOrderMarkLength = 3;
+    // Below 1 the column names no byte of the line: the editor brings it
+    // back inside. Taking the mark off it could also pass the end of int.
+    if (column < 1)
+        return column;
     switch (encoding) {
     case TextEncoding::Utf8:
         return column;
@@ -117,8 +121,6 @@ int editorByteColumn(const QString& lineText, int column, int lineNumber, TextEn
     case TextEncoding::Windows1252:
         // One byte on disk is one character here: count as many characters
         // and measure them in the editor's UTF-8.
-        if (column <= 1)
-            return column;
         return int(lineText.left(column - 1).toUtf8().size()) + 1;
     }
     return column;

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 Q_DECLARE_METATYPE(std::optional<MessageTarget>)
 
 namespace {
@@ -182,6 +184,8 @@ private slots:
             << QStringLiteral("HELLO.PAS(-3,+2) Error") << hello << at(-3, 2);
         QTest::newRow("a line beyond the document is given as it stands")
             << QStringLiteral("HELLO.PAS(100000,1) Error") << hello << at(100000, 1);
+        QTest::newRow("the lowest int is a column like any other")
+            << QStringLiteral("HELLO.PAS(1,-2147483648) Error") << hello << at(1, std::numeric_limits<int>::min());
     }
 
     void parseMessageTarget()
@@ -221,6 +225,11 @@ private slots:
         QTest::newRow("a tab is one byte in every encoding")
             << QStringLiteral("\twriteln(x);") << 10 << 3 << TextEncoding::Windows1252 << 10;
         QTest::newRow("a column below 1 comes back as it is") << accents << -2 << 3 << TextEncoding::Windows1252 << -2;
+        QTest::newRow("UTF-8 with a mark: column 0 of the first line comes back as it is")
+            << QStringLiteral("begin") << 0 << 1 << TextEncoding::Utf8WithBom << 0;
+        QTest::newRow("UTF-8 with a mark: the lowest int column of the first line comes back as it is")
+            << QStringLiteral("begin") << std::numeric_limits<int>::min() << 1 << TextEncoding::Utf8WithBom
+            << std::numeric_limits<int>::min();
     }
 
     void editorByteColumn()
