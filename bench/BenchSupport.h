@@ -4,8 +4,10 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstdio>
@@ -83,6 +85,17 @@ inline void printClosingLine(const char* caseName, const QString& baselineName, 
     std::printf("%s: %.1f ms vs %s %.1f ms = %.2fx (median of %d, peak RSS %.0f MB)\n", caseName, operation,
                 qPrintable(baselineName), baseline, ratio, static_cast<int>(timings.operation.size()), peakRssMb());
     std::fflush(stdout);
+}
+
+// The one argument of a case that takes a large file, as an absolute path;
+// empty, after the case's usage line, when it is missing or no file.
+inline QString largeFileArgument(const QStringList& arguments, const char* caseName)
+{
+    if (arguments.size() == 1 && QFileInfo(arguments.first()).isFile())
+        return QFileInfo(arguments.first()).absoluteFilePath();
+    std::fprintf(stderr, "usage: quillforge-bench %s FILE [-n RUNS]   (bench/make-large-pascal.sh makes one)\n",
+                 caseName);
+    return QString();
 }
 
 } // namespace Bench

@@ -10,6 +10,7 @@
 // Run it under Xvfb with QT_QPA_PLATFORM=xcb to include the transfer of the
 // pixels to the X server; offscreen, the pixels end in an image in memory.
 #include "BenchCase.h"
+#include "BenchIde.h"
 #include "BenchSupport.h"
 #include "EditorTiming.h"
 
@@ -92,16 +93,12 @@ void printWithoutBaseline(const char* caseName, const QList<double>& times)
 
 int runEditBench(const QStringList& arguments, int runs)
 {
-    if (arguments.size() != 1 || !QFileInfo(arguments.first()).isFile()) {
-        std::fprintf(stderr, "usage: quillforge-bench edit FILE [-n RUNS]   (bench/make-large-pascal.sh makes one)\n");
+    const QString path = Bench::largeFileArgument(arguments, "edit");
+    if (path.isEmpty())
         return 2;
-    }
-    const QString path = QFileInfo(arguments.first()).absoluteFilePath();
-    QTemporaryDir programDir;
-    ScriptedPrompts prompts;
-    TMainForm window(programDir.path() + QLatin1Char('/'), prompts);
-    window.show();
-    EditorTiming::waitUntilExposed(window);
+    BenchIde ide;
+    ScriptedPrompts& prompts = ide.prompts;
+    TMainForm& window = ide.window;
     prompts.queueOpen(path);
     window.action("actFileOpen")->trigger();
     if (window.CurrentFileName() != path) {

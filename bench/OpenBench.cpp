@@ -10,6 +10,7 @@
 // Afterwards it times going to the end of the freshly loaded text, which
 // styles all of it once (and the Pascal tokenizer alone over the same bytes).
 #include "BenchCase.h"
+#include "BenchIde.h"
 #include "BenchSupport.h"
 #include "EditorTiming.h"
 
@@ -58,16 +59,12 @@ void rawEditorLoad(QsciScintilla& bare, const QString& path)
 
 int runOpenBench(const QStringList& arguments, int runs)
 {
-    if (arguments.size() != 1 || !QFileInfo(arguments.first()).isFile()) {
-        std::fprintf(stderr, "usage: quillforge-bench open FILE [-n RUNS]   (bench/make-large-pascal.sh makes one)\n");
+    const QString path = Bench::largeFileArgument(arguments, "open");
+    if (path.isEmpty())
         return 2;
-    }
-    const QString path = QFileInfo(arguments.first()).absoluteFilePath();
-    QTemporaryDir programDir;
-    ScriptedPrompts prompts;
-    TMainForm window(programDir.path() + QLatin1Char('/'), prompts);
-    window.show();
-    EditorTiming::waitUntilExposed(window);
+    BenchIde ide;
+    ScriptedPrompts& prompts = ide.prompts;
+    TMainForm& window = ide.window;
 
     // The bare editors live in a window of their own, of the editor's size.
     QWidget host;

@@ -55,21 +55,14 @@ struct Bed {
     void clearStyles() { editor.SendScintilla(QsciScintillaBase::SCI_CLEARDOCUMENTSTYLE); }
 };
 
-bool usageOk(const QStringList& arguments, const char* name)
-{
-    if (arguments.size() == 1 && QFileInfo(arguments.first()).isFile())
-        return true;
-    std::fprintf(stderr, "usage: quillforge-bench %s FILE [-n RUNS]   (bench/make-large-pascal.sh makes one)\n", name);
-    return false;
-}
-
 int runExport(const QStringList& arguments, int runs, const char* name, const char* extension,
               void (OutputController::*command)())
 {
-    if (!usageOk(arguments, name))
+    const QString path = Bench::largeFileArgument(arguments, name);
+    if (path.isEmpty())
         return 2;
     Bed bed;
-    if (!bed.load(QFileInfo(arguments.first()).absoluteFilePath()))
+    if (!bed.load(path))
         return 1;
     const QString target = bed.dir.filePath(QStringLiteral("export") + QLatin1StringView(extension));
     const QString plain = bed.dir.filePath(QStringLiteral("plain.txt"));
@@ -107,10 +100,11 @@ int runExportTex(const QStringList& arguments, int runs)
 
 int runPageCount(const QStringList& arguments, int runs)
 {
-    if (!usageOk(arguments, "pagecount"))
+    const QString path = Bench::largeFileArgument(arguments, "pagecount");
+    if (path.isEmpty())
         return 2;
     Bed bed;
-    if (!bed.load(QFileInfo(arguments.first()).absoluteFilePath()))
+    if (!bed.load(path))
         return 1;
     QPrinter& printer = bed.controller->printer();
     printer.setOutputFileName(bed.dir.filePath(QStringLiteral("never.pdf")));

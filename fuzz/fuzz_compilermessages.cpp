@@ -36,22 +36,6 @@ constexpr int ByteOrderMarkLength = 3;
 // Enough lines to reach every path; more only slow each run down.
 constexpr qsizetype MaxLinesChecked = 256;
 
-// As the compile run decodes the output: line by line, UTF-8 when the line is
-// valid UTF-8, otherwise Windows-1252.
-QString decodeOutput(const QByteArray& output)
-{
-    QString text;
-    qsizetype start = 0;
-    while (start < output.size()) {
-        qsizetype end = output.indexOf('\n', start);
-        end = end < 0 ? output.size() : end + 1;
-        const QByteArray line = output.mid(start, end - start);
-        text += TextCodec::isValidUtf8(line) ? QString::fromUtf8(line) : TextCodec::decodeWindows1252(line);
-        start = end;
-    }
-    return text;
-}
-
 std::int32_t readInt32(const std::uint8_t* data)
 {
     std::uint32_t value = 0;
@@ -215,7 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t skipped = std::min(size, HeaderSize);
     const QByteArray output(reinterpret_cast<const char*>(data) + skipped, qsizetype(size - skipped));
 
-    const QString text = decodeOutput(output);
+    const QString text = decodeCompilerOutput(output);
     const QStringList lines = splitOutputLines(text);
     checkLines(text, lines);
 

@@ -1,5 +1,6 @@
 #include "compile/CompileRun.h"
 
+#include "compile/CompilerMessages.h"
 #include "compile/RunCaptured.h"
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
@@ -8,24 +9,6 @@
 #include <QFileInfo>
 
 namespace {
-
-// Each line on its own: one stray byte that is not UTF-8 (the compiler quotes
-// the bytes it rejects) must not turn every other line, file names included,
-// into Windows-1252.
-QString decodeOutputLines(const QByteArray& output)
-{
-    QString text;
-    text.reserve(output.size());
-    qsizetype start = 0;
-    while (start < output.size()) {
-        qsizetype end = output.indexOf('\n', start);
-        end = end < 0 ? output.size() : end + 1;
-        const QByteArray line = output.mid(start, end - start);
-        text += TextCodec::isValidUtf8(line) ? QString::fromUtf8(line) : TextCodec::decodeWindows1252(line);
-        start = end;
-    }
-    return text;
-}
 
 bool somethingAt(const QString& path)
 {
@@ -94,7 +77,7 @@ CompileRunResult compileRun(const QString& fileName, const CompilerOptions& opti
     result.kind = CompileOutcome::Compiled;
     result.output = RunCaptured(result.arguments.first(), result.arguments.mid(1), result.sourceDir);
     result.exeSize = ExeFileSize(result.exePath);
-    result.messagesText = decodeOutputLines(result.output) + QStringLiteral("File size : ")
+    result.messagesText = decodeCompilerOutput(result.output) + QStringLiteral("File size : ")
         + QString::number(result.exeSize) + QStringLiteral(" octets\n");
 
     // What the compiler leaves for this program: named after the document

@@ -125,3 +125,18 @@ int editorByteColumn(const QString& lineText, int column, int lineNumber, TextEn
     }
     return column;
 }
+
+QString decodeCompilerOutput(const QByteArray& output)
+{
+    QString text;
+    text.reserve(output.size());
+    qsizetype start = 0;
+    while (start < output.size()) {
+        qsizetype end = output.indexOf('\n', start);
+        end = end < 0 ? output.size() : end + 1;
+        const QByteArray line = output.mid(start, end - start);
+        text += TextCodec::isValidUtf8(line) ? QString::fromUtf8(line) : TextCodec::decodeWindows1252(line);
+        start = end;
+    }
+    return text;
+}

@@ -4,10 +4,17 @@
 
 #include "platform/TextCodec.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+
+// The compiler's output as text, each line on its own: UTF-8 when the line is
+// valid UTF-8, otherwise Windows-1252, so that one stray byte (the compiler
+// quotes the bytes it rejects) does not turn every other line, file names
+// included, into Windows-1252.
+QString decodeCompilerOutput(const QByteArray& output);
 
 // The lines of `text`: CR LF, a lone CR and a lone LF each end a line; a
 // break at the very end adds no empty line; two breaks in a row give an
