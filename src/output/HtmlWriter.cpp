@@ -8,48 +8,62 @@ namespace {
 
 using namespace WriterSupport;
 
-void appendEscaped(ByteSink& out, const QString& text, qsizetype start, qsizetype length)
+void putEscaped(ByteSink& out, char32_t codePoint)
 {
-    const QChar* data = text.constData();
-    const qsizetype end = start + length;
-    for (qsizetype i = start; i < end;) {
-        int units = 1;
-        const char32_t codePoint = codePointAt(data, i, end, &units);
-        switch (codePoint) {
-        case '<':
-            out.put("&lt;");
-            break;
-        case '>':
-            out.put("&gt;");
-            break;
-        case '&':
-            out.put("&amp;");
-            break;
-        case '\r':
-            // Every line ends in LF in the page, as an HTML parser reads it
-            // (the LF of a CR LF is dropped below, even in the next run).
-            out.put('\n');
-            break;
-        case '\n':
-            if (i == 0 || data[i - 1] != u'\r')
-                out.put('\n');
-            break;
-        default:
-            appendUtf8(out, codePoint);
-        }
-        i += units;
+    switch (codePoint) {
+    case '<':
+        out.put("&lt;");
+        break;
+    case '>':
+        out.put("&gt;");
+        break;
+    case '&':
+        out.put("&amp;");
+        break;
+    default:
+        appendUtf8(out, codePoint);
     }
 }
+
+// The text inside <pre>: a span for each run whose look has a class.
+class PreformattedText {
+public:
+    PreformattedText(ByteSink& out, const std::array<int, 256>& classOf)
+        : m_out(out)
+        , m_classOf(classOf)
+    {
+    }
+
+    void startRun(int style)
+    {
+        m_class = m_classOf[std::size_t(style)];
+        if (m_class >= 0)
+            m_out.put("<span class=\"s").put(QByteArray::number(m_class)).put("\">");
+    }
+    void character(char32_t codePoint) { putEscaped(m_out, codePoint); }
+    // Every line ends in LF in the page, as an HTML parser reads it.
+    void lineBreak() { m_out.put('\n'); }
+    void endRun()
+    {
+        if (m_class >= 0)
+            m_out.put("</span>");
+    }
+
+private:
+    ByteSink& m_out;
+    const std::array<int, 256>& m_classOf;
+    int m_class = -1;
+};
 
 QByteArray cssString(const QString& text)
 {
     QByteArray out("\"");
-    for (const QChar ch : text) {
-        if (ch == u'"' || ch == u'\\' || ch == u'<' || ch == u'>' || ch.unicode() < 0x20)
-            out.append('\\').append(QByteArray::number(ch.unicode(), 16)).append(' ');
+    forEachCodePoint(text, [&](char32_t codePoint) {
+        if (codePoint == '"' || codePoint == '\\' || codePoint == '<' || codePoint == '>' || codePoint < 0x20)
+            out.append('\\').append(QByteArray::number(quint32(codePoint), 16)).append(' ');
         else
-            appendUtf8(out, ch.unicode());
-    }
+            appendUtf8(out, codePoint);
+    });
     return out.append('"');
 }
 
@@ -60,9 +74,7 @@ QByteArray HtmlWriter::write(const StyledText& text, const QString& title)
     // One class per look that differs from the body's; runs in the body's
     // look are plain text.
     const StyleFormat plain{text.foreground, false, false};
-    std::array<bool, 256> used{};
-    for (const char style : text.styles)
-        used[static_cast<unsigned char>(style)] = true;
+    const std::array<bool, 256> used = stylesUsed(text);
     std::array<int, 256> classOf{};
     QList<StyleFormat> classes;
     for (int style = 0; style < 256; ++style) {
@@ -80,7 +92,7 @@ QByteArray HtmlWriter::write(const StyledText& text, const QString& title)
 
     ByteSink out(text.text.size() * 2 + 1024);
     out.put("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"UTF-8\">\n<title>");
-    appendEscaped(out, title, 0, title.size());
+    forEachCodePoint(title, [&](char32_t codePoint) { putEscaped(out, codePoint); });
     out.put("</title>\n<style>\nbody { color: ").put(htmlColour(text.foreground));
     out.put("; background-color: ").put(htmlColour(text.background)).put("; }\n");
     // Size 3 of the HTML font sizes, the browser's normal size.
@@ -98,14 +110,8 @@ QByteArray HtmlWriter::write(const StyledText& text, const QString& title)
     // A parser drops the line break right after <pre>, so a text that starts
     // with an empty line keeps it.
     out.put("<pre>\n");
-    text.forEachRun([&](qsizetype start, qsizetype length, const StyleFormat&) {
-        const int cls = classOf[text.styleAt(start)];
-        if (cls >= 0)
-            out.put("<span class=\"s").put(QByteArray::number(cls)).put("\">");
-        appendEscaped(out, text.text, start, length);
-        if (cls >= 0)
-            out.put("</span>");
-    });
+    PreformattedText body(out, classOf);
+    walkStyledText(text, body);
     out.put("</pre>\n</body>\n</html>\n");
     return out.take();
 }

@@ -70,9 +70,12 @@ QByteArray utf16Hex(char32_t codePoint)
 
 class Body {
 public:
-    Body(ByteSink& out, QSet<char32_t>& missing)
+    // `groupOf` gives each style the group that opens its look; the title,
+    // written character by character, needs none.
+    Body(ByteSink& out, QSet<char32_t>& missing, const std::array<QByteArray, 256>* groupOf = nullptr)
         : m_out(out)
         , m_missing(missing)
+        , m_groupOf(groupOf)
     {
     }
 
@@ -147,33 +150,71 @@ public:
         ++m_column;
     }
 
+    // The walk's events (WriterSupport::walkStyledText). A line starts with
+    // its first character or break, and a run's group never spans a break:
+    // it is closed before the break and opened again on the next line.
+    void startRun(int style)
+    {
+        m_group = &(*m_groupOf)[std::size_t(style)];
+        if (m_lineOpen)
+            openGroup();
+    }
+    void character(char32_t codePoint)
+    {
+        if (!m_lineOpen)
+            startLine();
+        appendCharacter(codePoint);
+    }
+    void lineBreak()
+    {
+        if (!m_lineOpen)
+            startLine();
+        closeGroup();
+        m_out.put("\\par\n");
+        m_lineOpen = false;
+    }
+    void endRun()
+    {
+        if (m_lineOpen)
+            closeGroup();
+    }
+    // After the walk: a last line without a break ends here.
+    void finish()
+    {
+        if (m_lineOpen)
+            m_out.put("\\par\n");
+        m_lineOpen = false;
+    }
+
+private:
     void startLine()
     {
         m_out.put("\\strut ");
         m_column = 0;
+        m_lineOpen = true;
+        openGroup();
     }
-
-    void endLine() { m_out.put("\\par\n"); }
-
-    // `group` opens the look of the run ("{\color{qf2}\bfseries "), empty
-    // for the text's own look; a group never spans a line break.
-    void startRun(const QByteArray& group)
+    // A group opens the look of its run ("{\color{qf2}\bfseries "); the
+    // text's own look has none.
+    void openGroup()
     {
-        m_groupOpen = !group.isEmpty();
-        m_out.put(group);
+        m_groupOpen = m_group && !m_group->isEmpty();
+        if (m_groupOpen)
+            m_out.put(*m_group);
     }
-
-    void endRun()
+    void closeGroup()
     {
         if (m_groupOpen)
             m_out.put('}');
         m_groupOpen = false;
     }
 
-private:
     ByteSink& m_out;
     QSet<char32_t>& m_missing;
+    const std::array<QByteArray, 256>* m_groupOf = nullptr;
+    const QByteArray* m_group = nullptr;
     bool m_groupOpen = false;
+    bool m_lineOpen = false;
     int m_column = 0;
 };
 
@@ -194,9 +235,7 @@ QByteArray LatexWriter::write(const StyledText& text, const QString& title)
 {
     // One colour per foreground used, defined in the preamble.
     const StyleFormat plain{text.foreground, false, false};
-    std::array<bool, 256> used{};
-    for (const char style : text.styles)
-        used[static_cast<unsigned char>(style)] = true;
+    const std::array<bool, 256> used = stylesUsed(text);
     QList<QColor> colours;
     std::array<QByteArray, 256> groupOf;
     for (int style = 0; style < 256; ++style) {
@@ -218,41 +257,9 @@ QByteArray LatexWriter::write(const StyledText& text, const QString& title)
 
     ByteSink body(text.text.size() * 3 + 1024);
     QSet<char32_t> missing;
-    Body writer(body, missing);
-    const QChar* data = text.text.constData();
-    const qsizetype size = text.text.size();
-    bool lineOpen = false;
-    text.forEachRun([&](qsizetype start, qsizetype length, const StyleFormat&) {
-        const QByteArray& group = groupOf[text.styleAt(start)];
-        if (lineOpen)
-            writer.startRun(group);
-        const qsizetype end = start + length;
-        for (qsizetype i = start; i < end;) {
-            int units = 1;
-            const char32_t codePoint = codePointAt(data, i, size, &units);
-            if (codePoint == '\n' && i > 0 && data[i - 1] == u'\r') {
-                i += units; // the LF of a CR LF: the CR ended the line
-                continue;
-            }
-            if (!lineOpen) {
-                writer.startLine();
-                writer.startRun(group);
-                lineOpen = true;
-            }
-            if (codePoint == '\r' || codePoint == '\n') {
-                writer.endRun();
-                writer.endLine();
-                lineOpen = false;
-            } else {
-                writer.appendCharacter(codePoint);
-            }
-            i += units;
-        }
-        if (lineOpen)
-            writer.endRun();
-    });
-    if (lineOpen)
-        writer.endLine();
+    Body writer(body, missing, &groupOf);
+    walkStyledText(text, writer);
+    writer.finish();
 
     const double pointSize = text.font.pointSizeF() > 0 ? text.font.pointSizeF() : 10.0;
     const QByteArray bodyText = body.take();
@@ -266,11 +273,7 @@ QByteArray LatexWriter::write(const StyledText& text, const QString& title)
                "\\usepackage{xcolor}\n");
     ByteSink titleSink(256);
     Body titleWriter(titleSink, missing);
-    for (qsizetype i = 0; i < title.size();) {
-        int units = 1;
-        titleWriter.appendCharacter(codePointAt(title.constData(), i, title.size(), &units));
-        i += units;
-    }
+    forEachCodePoint(title, [&](char32_t codePoint) { titleWriter.appendCharacter(codePoint); });
     out.append("\\title{").append(titleSink.take()).append("}\n");
     out.append("\\definecolor{qftext}{RGB}{").append(rgb(text.foreground)).append("}\n");
     out.append("\\definecolor{qfbg}{RGB}{").append(rgb(text.background)).append("}\n");

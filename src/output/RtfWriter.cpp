@@ -16,42 +16,63 @@ void appendUnicodeEscape(ByteSink& out, char16_t unit)
     out.put("\\u").put(QByteArray::number(int(int16_t(unit)))).put('?');
 }
 
-void appendEscaped(ByteSink& out, const QString& text, qsizetype start, qsizetype length)
+void putEscaped(ByteSink& out, char32_t codePoint)
 {
-    const QChar* data = text.constData();
-    const qsizetype end = start + length;
-    for (qsizetype i = start; i < end;) {
-        int units = 1;
-        const char32_t codePoint = codePointAt(data, i, end, &units);
-        switch (codePoint) {
-        case '\\':
-        case '{':
-        case '}':
-            out.put('\\').put(char(codePoint));
-            break;
-        case '\t':
-            out.put("\\tab ");
-            break;
-        case '\r':
-            out.put("\\par\n");
-            break;
-        case '\n':
-            if (i == 0 || data[i - 1] != u'\r')
-                out.put("\\par\n");
-            break;
-        default:
-            if (codePoint >= 0x20 && codePoint < 0x7F) {
-                out.put(char(codePoint));
-            } else if (codePoint < 0x10000) {
-                appendUnicodeEscape(out, char16_t(codePoint));
-            } else {
-                appendUnicodeEscape(out, QChar::highSurrogate(codePoint));
-                appendUnicodeEscape(out, QChar::lowSurrogate(codePoint));
-            }
+    switch (codePoint) {
+    case '\\':
+    case '{':
+    case '}':
+        out.put('\\').put(char(codePoint));
+        break;
+    case '\t':
+        out.put("\\tab ");
+        break;
+    default:
+        if (codePoint >= 0x20 && codePoint < 0x7F) {
+            out.put(char(codePoint));
+        } else if (codePoint < 0x10000) {
+            appendUnicodeEscape(out, char16_t(codePoint));
+        } else {
+            appendUnicodeEscape(out, QChar::highSurrogate(codePoint));
+            appendUnicodeEscape(out, QChar::lowSurrogate(codePoint));
         }
-        i += units;
     }
 }
+
+void putEscaped(ByteSink& out, const QString& text)
+{
+    forEachCodePoint(text, [&](char32_t codePoint) { putEscaped(out, codePoint); });
+}
+
+// The document's text: a group for each run, with its colour and weight.
+class Body {
+public:
+    Body(ByteSink& out, const StyledText& text, const std::array<int, 256>& colourOf)
+        : m_out(out)
+        , m_text(text)
+        , m_colourOf(colourOf)
+    {
+    }
+
+    void startRun(int style)
+    {
+        const StyleFormat& format = m_text.formats[std::size_t(style)];
+        m_out.put("{\\cf").put(QByteArray::number(m_colourOf[std::size_t(style)]));
+        if (format.bold)
+            m_out.put("\\b");
+        if (format.italic)
+            m_out.put("\\i");
+        m_out.put(' ');
+    }
+    void character(char32_t codePoint) { putEscaped(m_out, codePoint); }
+    void lineBreak() { m_out.put("\\par\n"); }
+    void endRun() { m_out.put('}'); }
+
+private:
+    ByteSink& m_out;
+    const StyledText& m_text;
+    const std::array<int, 256>& m_colourOf;
+};
 
 QByteArray colourEntry(const QColor& colour)
 {
@@ -64,9 +85,7 @@ QByteArray colourEntry(const QColor& colour)
 QByteArray RtfWriter::write(const StyledText& text, const QString& title)
 {
     // Colour 1 is the text's colour, 2 the background, then one per look.
-    std::array<bool, 256> used{};
-    for (const char style : text.styles)
-        used[static_cast<unsigned char>(style)] = true;
+    const std::array<bool, 256> used = stylesUsed(text);
     QList<QColor> colours{text.foreground, text.background};
     std::array<int, 256> colourOf{};
     for (int style = 0; style < 256; ++style) {
@@ -90,13 +109,12 @@ QByteArray RtfWriter::write(const StyledText& text, const QString& title)
     ByteSink out(text.text.size() * 2 + 1024);
     out.put("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\\deftab").put(QByteArray::number(tabTwips)).put('\n');
     out.put("{\\fonttbl{\\f0\\fmodern\\fcharset0 ");
-    const QString family = text.font.family();
-    appendEscaped(out, family, 0, family.size());
+    putEscaped(out, text.font.family());
     out.put(";}}\n{\\colortbl;");
     for (const QColor& colour : colours)
         out.put(colourEntry(colour));
     out.put("}\n{\\info{\\title ");
-    appendEscaped(out, title, 0, title.size());
+    putEscaped(out, title);
     out.put("}}\n");
     // The page's background, for the readers that show one; others skip it.
     const QColor& background = text.background;
@@ -105,16 +123,8 @@ QByteArray RtfWriter::write(const StyledText& text, const QString& title)
         .put(QByteArray::number(fill))
         .put("}}}}}\n");
     out.put("\\pard\\plain\\f0\\fs").put(QByteArray::number(std::lround(pointSize * 2))).put("\\cf1\n");
-    text.forEachRun([&](qsizetype start, qsizetype length, const StyleFormat& format) {
-        out.put("{\\cf").put(QByteArray::number(colourOf[text.styleAt(start)]));
-        if (format.bold)
-            out.put("\\b");
-        if (format.italic)
-            out.put("\\i");
-        out.put(' ');
-        appendEscaped(out, text.text, start, length);
-        out.put('}');
-    });
+    Body body(out, text, colourOf);
+    walkStyledText(text, body);
     // The last line needs no paragraph mark: a text that ends with a line
     // break already wrote one.
     out.put("}\n");

@@ -1,13 +1,17 @@
-// What the three export writers share: walking a QString by code point,
-// UTF-8 output, colours as text, and the line structure of a document.
-// Internal to src/output.
+// What the three export writers share: the one walk over a styled text
+// (runs of one look, code points, line breaks), UTF-8 output and colours as
+// text. Internal to src/output.
 #pragma once
+
+#include "documents/StyledText.h"
 
 #include <QByteArray>
 #include <QColor>
 #include <QString>
+#include <QStringView>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace WriterSupport {
@@ -132,13 +136,55 @@ inline QByteArray htmlColour(const QColor& colour)
     return colour.name(QColor::HexRgb).toLatin1();
 }
 
-// A line break is CR LF, LF or a lone CR; `index` is at a CR or LF. Returns
-// how many code units it takes.
-inline int lineBreakLength(const QChar* data, qsizetype index, qsizetype end)
+// Calls `visit(codePoint)` for every code point of `text`, in order.
+template <typename Visit>
+void forEachCodePoint(QStringView text, Visit&& visit)
 {
-    if (data[index] == u'\r' && index + 1 < end && data[index + 1] == u'\n')
-        return 2;
-    return 1;
+    const QChar* data = text.data();
+    const qsizetype end = text.size();
+    for (qsizetype i = 0; i < end;) {
+        int units = 1;
+        visit(codePointAt(data, i, end, &units));
+        i += units;
+    }
+}
+
+// Which style numbers occur in `text`: a writer declares a look (a class, a
+// colour) only for those.
+inline std::array<bool, 256> stylesUsed(const StyledText& text)
+{
+    std::array<bool, 256> used{};
+    for (const char style : text.styles)
+        used[static_cast<unsigned char>(style)] = true;
+    return used;
+}
+
+// The walk over a styled text that every writer makes. For each run of one
+// look (StyledText::forEachRun), in order, `writer` gets:
+//   startRun(style)    the style number of the run's first character;
+//   character(code)    each character but the line breaks, as a code point
+//                      (a lone surrogate as U+FFFD);
+//   lineBreak()        once for each line break, CR LF, LF or a lone CR,
+//                      also when the LF of a CR LF starts the next run;
+//   endRun().
+template <typename Writer>
+void walkStyledText(const StyledText& text, Writer& writer)
+{
+    const QChar* data = text.text.constData();
+    text.forEachRun([&](qsizetype start, qsizetype length, const StyleFormat&) {
+        writer.startRun(text.styleAt(start));
+        const qsizetype end = start + length;
+        for (qsizetype i = start; i < end;) {
+            int units = 1;
+            const char32_t codePoint = codePointAt(data, i, end, &units);
+            if (codePoint == '\r' || (codePoint == '\n' && (i == 0 || data[i - 1] != u'\r')))
+                writer.lineBreak();
+            else if (codePoint != '\n')
+                writer.character(codePoint);
+            i += units;
+        }
+        writer.endRun();
+    });
 }
 
 } // namespace WriterSupport

@@ -227,6 +227,14 @@ private slots:
         QTest::newRow("rtf: CR LF, leading empty lines, no final break") << Format::Rtf << crlf;
         QTest::newRow("latex: CR LF, empty lines, no final break")
             << Format::Latex << QStringLiteral("a\r\n\r\n  x := 1;\r\n\r\n\tlast");
+        // A writer that left "&" as it is would still pass the rows above,
+        // where "&" stands before a blank: here it starts a reference.
+        QTest::newRow("html: text that reads as character references")
+            << Format::Html << QStringLiteral("s := '&lt; &amp; &eacute; &#38;&#x26;';\n");
+        // The rows above have tabs only at a line's start, where any tab
+        // width of 8 fits; a tab after text stops at the next multiple of 8.
+        QTest::newRow("latex: tabs after text")
+            << Format::Latex << QStringLiteral("ab\tc := 1;\n1234567\t8\n12345678\t9\n\tx\t\ty\n");
     }
 
     void textSurvivesItsReader()
