@@ -35,26 +35,36 @@ QByteArray LicenceHeader(const QString& name, const QString& date, const QByteAr
 
 QString DateSeparator(const QLocale& locale)
 {
-    // The characters between the first field of the format and the next,
-    // skipping quoted literals' quotes: "dd/MM/yyyy" gives "/", "d. M. yyyy"
-    // gives ".", "yyyy-MM-dd" gives "-".
+    // The text between the first two numeric fields that stand side by side,
+    // without the quotes of literal text: "dd/MM/yyyy" gives "/", "d. M. yyyy"
+    // gives ".", "yyyy-MM-dd" gives "-". A month or day name is no numeric
+    // field: the C locale's "d MMM yyyy" has no numeric separator, and gets
+    // "/" as POSIX's own date format "%m/%d/%y" has it.
     const QString format = locale.dateFormat(QLocale::ShortFormat);
-    QString separator;
-    bool seenField = false;
-    for (const QChar ch : format) {
-        const bool field = ch == u'd' || ch == u'M' || ch == u'y';
-        if (field) {
-            if (!separator.isEmpty())
-                break;
-            seenField = true;
-        } else if (seenField && ch != u'\'') {
-            separator += ch;
+    bool afterNumericField = false;
+    QString between;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar ch = format.at(i);
+        if (ch != u'd' && ch != u'M' && ch != u'y') {
+            if (ch != u'\'')
+                between += ch;
+            ++i;
+            continue;
         }
+        qsizetype end = i + 1;
+        while (end < format.size() && format.at(end) == ch)
+            ++end;
+        // "ddd", "dddd", "MMM" and "MMMM" are names; years are numbers.
+        const bool numeric = ch == u'y' || end - i <= 2;
+        if (numeric && afterNumericField && !between.isEmpty()) {
+            const QString trimmed = between.trimmed();
+            return trimmed.isEmpty() ? between : trimmed;
+        }
+        afterNumericField = numeric;
+        between.clear();
+        i = end;
     }
-    const QString trimmed = separator.trimmed();
-    if (!trimmed.isEmpty())
-        return trimmed;
-    return separator.isEmpty() ? QStringLiteral("/") : separator;
+    return QStringLiteral("/");
 }
 
 QString LicenceDate(const QDate& date, const QLocale& locale)

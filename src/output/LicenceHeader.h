@@ -18,10 +18,10 @@ QStringList LicenceHeaderLines(const QString& name, const QString& date);
 QByteArray LicenceHeader(const QString& name, const QString& date, const QByteArray& lineBreak);
 
 // `date` as month, day and year in "mm/dd/yyyy" order whatever the locale's
-// usual order, joined by the locale's date separator (the first separator of
-// its short date format; "/" when it has none).
+// usual order, joined by the locale's date separator.
 QString LicenceDate(const QDate& date, const QLocale& locale);
 
-// The separator of `locale`'s short date format ("/" in French, "." in
-// German, "-" in an ISO-style format).
+// The separator between the numeric fields of `locale`'s short date format
+// ("/" in French, "." in German, "-" in an ISO-style format); "/" when no two
+// numeric fields of the format stand side by side (the C locale's).
 QString DateSeparator(const QLocale& locale);

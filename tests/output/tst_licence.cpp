@@ -68,6 +68,13 @@ private slots:
         QTest::newRow("US settings keep the slash and the leading zeros")
             << "b.pas" << QDate(2009, 7, 4) << QLocale(QLocale::English, QLocale::UnitedStates) << QByteArray("\n")
             << QByteArray("b.pas  07/04/2009 copyright (c) author");
+        // The C locale's short format, "d MMM yyyy", has a month name and no
+        // numeric separator: the slash, as POSIX's own "%m/%d/%y".
+        QTest::newRow("C locale gives the slash") << "c.pas" << QDate(2026, 12, 16) << QLocale::c() << QByteArray("\n")
+                                                  << QByteArray("c.pas  12/16/2026 copyright (c) author");
+        QTest::newRow("POSIX locale gives the slash")
+            << "p.pas" << QDate(2026, 12, 16) << QLocale(QStringLiteral("POSIX")) << QByteArray("\n")
+            << QByteArray("p.pas  12/16/2026 copyright (c) author");
         QTest::newRow("accented name in UTF-8") << "café.pas" << QDate(2004, 3, 5) << french << QByteArray("\n")
                                                 << QByteArray("caf\xc3\xa9.pas  03/05/2004 copyright (c) author");
     }
