@@ -15,6 +15,16 @@ QString sectionName()
     return QString::fromLatin1(CompilerOptionsSection);
 }
 
+// `commandSwitch` as the compiler takes it today; empty when it is dropped.
+QLatin1StringView passedSwitch(QLatin1StringView commandSwitch)
+{
+    for (const CompilerSwitchTranslation& translation : ObsoleteCompilerSwitches) {
+        if (commandSwitch == QLatin1StringView(translation.given))
+            return QLatin1StringView(translation.passed);
+    }
+    return commandSwitch;
+}
+
 } // namespace
 
 CompilerOptions::CompilerOptions(Toolchain toolchain)
@@ -134,11 +144,14 @@ QStringList CompilerOptions::switchArguments() const
             if (!m_texts[slot].isEmpty())
                 arguments << commandSwitch + Paths::ShortPath(m_texts[slot]);
         } else if (m_flags[slot]) {
-            arguments << QString(commandSwitch);
+            if (const QLatin1StringView passed = passedSwitch(commandSwitch); !passed.isEmpty())
+                arguments << QString(passed);
         }
     }
-    for (const char* fixed : FixedCompilerSwitches)
-        arguments << QString::fromLatin1(fixed);
+    for (const char* fixed : FixedCompilerSwitches) {
+        if (const QLatin1StringView passed = passedSwitch(QLatin1StringView(fixed)); !passed.isEmpty())
+            arguments << QString(passed);
+    }
     return arguments;
 }
 

@@ -81,6 +81,24 @@ inline constexpr std::array<CompilerOptionInfo, 32> CompilerOptionTable{{
 // Always at the end of the compiler's command line.
 inline constexpr std::array<const char*, 3> FixedCompilerSwitches{{"-Op1", "-l", "-Rintel"}};
 
+// Switches of the tables above that the compiler of today (fpc 3.2) calls
+// obsolete, warning about each on every compile before anything about the
+// program, and what is passed instead: "-Os" for "-Og" (smaller code), and
+// nothing where the old switch asked for what is now the default or has no
+// replacement (faster code "-OG", a processor number "-Op1", "static" in
+// objects "-St"). The options keep their keys, captions and stored values;
+// only the command line changes.
+struct CompilerSwitchTranslation {
+    const char* given;  // as the options table has it
+    const char* passed; // what the compiler gets; empty: nothing
+};
+inline constexpr std::array<CompilerSwitchTranslation, 4> ObsoleteCompilerSwitches{{
+    {"-Og", "-Os"},
+    {"-OG", ""},
+    {"-Op1", ""},
+    {"-St", ""},
+}};
+
 // The live options. Whoever builds the options dialog owns the one instance;
 // the compile command reads it at the moment it runs, so unconfirmed edits
 // count. Keys are those of the table, compared exactly; an unknown key reads
@@ -131,7 +149,8 @@ public:
 
     // The compiler's arguments after the source and the executable: the path
     // options that are not empty (switch then path), the switches of the
-    // flags and choices that are true, then FixedCompilerSwitches.
+    // flags and choices that are true, then FixedCompilerSwitches, each
+    // switch as ObsoleteCompilerSwitches translates it.
     QStringList switchArguments() const;
 
     // Called with the option's key each time a value actually changes.

@@ -316,21 +316,24 @@ private slots:
         QTest::addColumn<QStringList>("changes");
         QTest::addColumn<QStringList>("expected");
 
-        const QStringList fixed{QStringLiteral("-Op1"), QStringLiteral("-l"), QStringLiteral("-Rintel")};
-        QTest::newRow("defaults") << QStringList()
-                                  << QStringList{QStringLiteral("-Fi") + DefaultInc,
-                                                 QStringLiteral("-Fu") + DefaultUnits,
-                                                 QStringLiteral("-Sd"),
-                                                 QStringLiteral("-Sh"),
-                                                 QStringLiteral("-Xs"),
-                                                 QStringLiteral("-O2"),
-                                                 QStringLiteral("-Og"),
-                                                 QStringLiteral("-vw"),
-                                                 QStringLiteral("-vh"),
-                                                 QStringLiteral("-vi"),
-                                                 QStringLiteral("-n")}
+        // "-Op1" of the fixed switches, like "-Og", "-OG" and "-St" of the
+        // options, is obsolete for the compiler: "-Og" becomes "-Os", the
+        // others go.
+        const QStringList fixed{QStringLiteral("-l"), QStringLiteral("-Rintel")};
+        QTest::newRow("defaults, -Og passed as -Os") << QStringList()
+                                                     << QStringList{QStringLiteral("-Fi") + DefaultInc,
+                                                                    QStringLiteral("-Fu") + DefaultUnits,
+                                                                    QStringLiteral("-Sd"),
+                                                                    QStringLiteral("-Sh"),
+                                                                    QStringLiteral("-Xs"),
+                                                                    QStringLiteral("-O2"),
+                                                                    QStringLiteral("-Os"),
+                                                                    QStringLiteral("-vw"),
+                                                                    QStringLiteral("-vh"),
+                                                                    QStringLiteral("-vi"),
+                                                                    QStringLiteral("-n")}
                 + fixed;
-        QTest::newRow("every switch on, in command-line order")
+        QTest::newRow("every switch on, in command-line order, -St and -OG left out")
             << QStringList{QStringLiteral("obpath=/o/"), QStringLiteral("libpath=/l/"), QStringLiteral("c2=1"),
                            QStringLiteral("c3=1"),       QStringLiteral("c4=1"),        QStringLiteral("c5=1"),
                            QStringLiteral("c6=1"),       QStringLiteral("c8=1"),        QStringLiteral("c11=1"),
@@ -346,7 +349,6 @@ private slots:
                            QStringLiteral("-Se"),
                            QStringLiteral("-Sg"),
                            QStringLiteral("-So"),
-                           QStringLiteral("-St"),
                            QStringLiteral("-Sh"),
                            QStringLiteral("-XS"),
                            QStringLiteral("-Xs"),
@@ -355,7 +357,6 @@ private slots:
                            QStringLiteral("-Ci"),
                            QStringLiteral("-Co"),
                            QStringLiteral("-O1"),
-                           QStringLiteral("-OG"),
                            QStringLiteral("-vw"),
                            QStringLiteral("-vn"),
                            QStringLiteral("-vh"),
@@ -372,13 +373,13 @@ private slots:
         QTest::newRow("c9 puts -XD before -Xs")
             << QStringList{QStringLiteral("incpath="), QStringLiteral("unipath="), QStringLiteral("c9=1")}
             << QStringList{QStringLiteral("-Sd"), QStringLiteral("-Sh"), QStringLiteral("-XD"), QStringLiteral("-Xs"),
-                           QStringLiteral("-O2"), QStringLiteral("-Og"), QStringLiteral("-vw"), QStringLiteral("-vh"),
+                           QStringLiteral("-O2"), QStringLiteral("-Os"), QStringLiteral("-vw"), QStringLiteral("-vh"),
                            QStringLiteral("-vi"), QStringLiteral("-n")}
                 + fixed;
         QTest::newRow("c10 puts -XX before -Xs")
             << QStringList{QStringLiteral("incpath="), QStringLiteral("unipath="), QStringLiteral("c10=1")}
             << QStringList{QStringLiteral("-Sd"), QStringLiteral("-Sh"), QStringLiteral("-XX"), QStringLiteral("-Xs"),
-                           QStringLiteral("-O2"), QStringLiteral("-Og"), QStringLiteral("-vw"), QStringLiteral("-vh"),
+                           QStringLiteral("-O2"), QStringLiteral("-Os"), QStringLiteral("-vw"), QStringLiteral("-vh"),
                            QStringLiteral("-vi"), QStringLiteral("-n")}
                 + fixed;
         QTest::newRow("a path with blanks and shell characters stays one argument")
@@ -389,7 +390,7 @@ private slots:
                            QStringLiteral("-Sh"),
                            QStringLiteral("-Xs"),
                            QStringLiteral("-O2"),
-                           QStringLiteral("-Og"),
+                           QStringLiteral("-Os"),
                            QStringLiteral("-vw"),
                            QStringLiteral("-vh"),
                            QStringLiteral("-vi"),
@@ -398,7 +399,7 @@ private slots:
         QTest::newRow("binpath adds no switch")
             << QStringList{QStringLiteral("binpath=/usr/bin/"), QStringLiteral("incpath="), QStringLiteral("unipath=")}
             << QStringList{QStringLiteral("-Sd"), QStringLiteral("-Sh"), QStringLiteral("-Xs"),
-                           QStringLiteral("-O2"), QStringLiteral("-Og"), QStringLiteral("-vw"),
+                           QStringLiteral("-O2"), QStringLiteral("-Os"), QStringLiteral("-vw"),
                            QStringLiteral("-vh"), QStringLiteral("-vi"), QStringLiteral("-n")}
                 + fixed;
     }

@@ -8,6 +8,7 @@
 #include "compile/RunCaptured.h"
 #include "platform/Paths.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,7 +37,47 @@ const QByteArray BadProgram = "program bad;\n"
 class tst_CompileRun : public QObject {
     Q_OBJECT
 
+    QTemporaryDir m_dir; // one folder for the compiles that share a program
+
 private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void noSwitchDrawsAWarning_data()
+    {
+        // The defaults, and each option that is off by default turned on
+        // alone over them (a choice replaces its group's default).
+        QTest::addColumn<QString>("key"); // empty: the defaults alone
+        QTest::newRow("defaults") << QString();
+        for (const CompilerOptionInfo& option : CompilerOptionTable) {
+            const bool offByDefault = option.kind == OptionKind::Text ? option.textDefault == TextDefault::Empty
+                                                                      : !option.defaultValue;
+            if (offByDefault && *option.commandSwitch)
+                QTest::addRow("%s on: %s", option.key, option.commandSwitch) << option.keyName();
+        }
+    }
+
+    void noSwitchDrawsAWarning()
+    {
+        // A learner cannot silence a warning about the IDE's own switches:
+        // the compiler must take every one of them as it stands today.
+        QFETCH(QString, key);
+        const QString source = m_dir.filePath(QStringLiteral("small.pas"));
+        QVERIFY(writeFile(source, "program small;\nuses sysutils;\nbegin\n  writeln(IntToStr(6 * 7));\nend.\n"));
+        CompilerOptions options = defaultOptions();
+        if (!key.isEmpty()) {
+            if (CompilerOptionTable[std::size_t(CompilerOptions::indexOf(key))].kind == OptionKind::Text)
+                options.setText(key, m_dir.path() + u'/');
+            else
+                options.setFlag(key, true);
+        }
+        const CompileRunResult result = compileRun(source, options);
+        const QString report = result.commandText + u'\n' + QString::fromUtf8(result.output);
+        static const QRegularExpression complaint(QStringLiteral("obsolete|illegal|unknown|warning"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+        QVERIFY2(!QString::fromUtf8(result.output).contains(complaint), qPrintable(report));
+        QVERIFY2(result.exeSize > 0, qPrintable(report));
+    }
+
     void correctProgramCompiles()
     {
         QTemporaryDir dir;
