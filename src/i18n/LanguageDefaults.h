@@ -53,6 +53,8 @@ inline constexpr LanguageText LanguageDefaults[] = {
      TextTarget::TextTable},
     {"erreur", "imp_creer_fich", u"Impossible de créer le fichier \"%s\". %s", TextTarget::TextTable},
     {"erreur", "imp_imprimer", u"Impossible d'imprimer le document.", TextTarget::TextTable},
+    {"erreur", "lic_lect_seule", u"Ce document est en lecture seule : l'en-tête de licence ne peut pas y être inséré.",
+     TextTarget::TextTable},
     // [menus]
     {"menus", "MenFichier", u"&Fichier", TextTarget::MenuCaption},
     {"menus", "MenFicNouv", u"&Nouveau", TextTarget::MenuCaption},
@@ -211,6 +213,6 @@ constexpr std::size_t countLanguageTexts(bool inTextTable)
 inline constexpr std::size_t TextTableSize = countLanguageTexts(true);
 inline constexpr std::size_t MainWindowTextCount = countLanguageTexts(false);
 
-static_assert(LanguageReadCount == 146, "145 keys, one of them read twice");
-static_assert(TextTableSize == 86);
+static_assert(LanguageReadCount == 147, "146 keys, one of them read twice");
+static_assert(TextTableSize == 87);
 static_assert(MainWindowTextCount == 60);

@@ -196,6 +196,11 @@ void OutputController::mnuliceClick()
     SlotEditor* editor = m_slots.ActiveEditor();
     if (!editor)
         return;
+    if (editor->isReadOnly()) {
+        // The editor would refuse the new text: say why nothing happens.
+        m_prompts.error(m_table.value("erreur", "lic_lect_seule"));
+        return;
+    }
     const QString name = QFileInfo(m_slots.CurrentFileName()).fileName();
     const QString date = LicenceDate(now().date(), QLocale::system());
     const QByteArray lineBreak = m_slots.format(m_slots.CurrentSlot()).lineBreak;

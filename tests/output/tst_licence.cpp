@@ -146,7 +146,7 @@ private slots:
         QCOMPARE(f.changes, 2);
     }
 
-    void readOnlyDocumentIsLeftAlone()
+    void readOnlyDocumentIsLeftAloneAndSaysWhy()
     {
         CommandFixture f;
         f.load("end.\n", QStringLiteral("/p/locked.pas"));
@@ -155,6 +155,11 @@ private slots:
         QCOMPARE(f.editor->utf8Text(), QByteArray("end.\n"));
         QCOMPARE(f.changes, 0);
         QVERIFY(!f.editor->isDocumentModified());
+        const auto asked = f.prompts.asked();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.at(0).kind, ScriptedPrompts::Kind::Error);
+        QCOMPARE(asked.at(0).text,
+                 QStringLiteral("Ce document est en lecture seule : l'en-tête de licence ne peut pas y être inséré."));
     }
 };
 
