@@ -32,6 +32,10 @@ DocumentCommandStates nextCommandStates(DocumentCommandStates states, DocumentEv
     case DocumentEvent::SaveAllDone:
         states.saveAll = false;
         break;
+    case DocumentEvent::SlotMarkedModified:
+        // Whichever slot it was, it has something to save now.
+        states.saveAll = true;
+        break;
     }
     // The refresh: a modified document can be saved, and makes Save all
     // available until Save all runs.

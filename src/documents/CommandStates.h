@@ -22,6 +22,8 @@ enum class DocumentEvent {
     FileLoaded,   // a file was loaded into the active slot
     SlotSwitched, // another slot became the active one
     SaveAllDone,  // Save all walked the slots
+    // A command left some slot's document modified without editing it.
+    SlotMarkedModified,
 };
 
 // What the commands depend on: the active slot's modified mark and file name.

@@ -2,6 +2,9 @@
 
 #include "documents/SlotEditor.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <algorithm>
 
 DocumentSlots::DocumentSlots(QWidget* editorParent, QObject* parent)
@@ -59,5 +62,33 @@ void DocumentSlots::activeDocumentChanged()
     ActiveEditor()->setDocumentModified(true);
     commandEvent(DocumentEvent::Edit);
     emit activeDocumentEdited();
+    refreshStatus();
+}
+
+int DocumentSlots::slotOfFile(const QString& path) const
+{
+    if (path.isEmpty())
+        return -1;
+    const QFileInfo wanted(path);
+    const QString wantedCanonical = wanted.canonicalFilePath();
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        const QString name = slotFile(slot);
+        if (name.isEmpty())
+            continue;
+        const QFileInfo held(name);
+        const QString heldCanonical = held.canonicalFilePath();
+        const bool same = !wantedCanonical.isEmpty() && !heldCanonical.isEmpty()
+            ? wantedCanonical == heldCanonical
+            : QDir::cleanPath(wanted.absoluteFilePath()) == QDir::cleanPath(held.absoluteFilePath());
+        if (same)
+            return slot;
+    }
+    return -1;
+}
+
+void DocumentSlots::markModified(int slot)
+{
+    editor(slot)->setDocumentModified(true);
+    commandEvent(DocumentEvent::SlotMarkedModified);
     refreshStatus();
 }

@@ -51,6 +51,10 @@ public:
 
     QString slotFile(int slot) const { return m_files[std::size_t(slot)]; }
     void setSlotFile(int slot, const QString& name) { m_files[std::size_t(slot)] = name; }
+    // The first slot whose document is the file at `path`: the same file on
+    // disk, whatever link or relative name leads to it; for a file that is
+    // not on disk, the same absolute path. -1 when no slot holds it.
+    int slotOfFile(const QString& path) const;
     const DocumentFormat& format(int slot) const { return m_formats[std::size_t(slot)]; }
     void setFormat(int slot, const DocumentFormat& format) { m_formats[std::size_t(slot)] = format; }
 
@@ -64,6 +68,10 @@ public:
     // command made as a whole (the licence header): the document counts as
     // modified and the commands that follow from a change are enabled.
     void activeDocumentChanged();
+    // Marks the document of `slot` modified without changing its text, so
+    // that Save, Save all and the save prompts of New and Quit offer it (its
+    // file was overwritten by something other than its text).
+    void markModified(int slot);
 
 signals:
     void shownSlotChanged(int slot);

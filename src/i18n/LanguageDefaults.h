@@ -142,6 +142,10 @@ inline constexpr LanguageText LanguageDefaults[] = {
     {"Dialog", "filedontexist", u"Impossible d'ouvrir ce fichier", TextTarget::TextTable},
     {"Dialog", "saveastit", u"Enregistrer sous", TextTarget::TextTable},
     {"Dialog", "rempl_fich", u"Le fichier \"%s\" existe déjà. Voulez-vous le remplacer ?", TextTarget::TextTable},
+    {"Dialog", "rempl_doc_ouvert",
+     u"Le fichier \"%s\" est celui du document ouvert dans l'Edit %s : l'exportation remplacerait son texte sur le "
+     u"disque. Le remplacer quand même ? Le document sera alors marqué modifié, pour être enregistré de nouveau.",
+     TextTarget::TextTable},
     {"Dialog", "impr_cours", u"Impression en cours...", TextTarget::TextTable},
     // [status]
     {"status", "modif", u"modifié", TextTarget::TextTable},
@@ -213,6 +217,6 @@ constexpr std::size_t countLanguageTexts(bool inTextTable)
 inline constexpr std::size_t TextTableSize = countLanguageTexts(true);
 inline constexpr std::size_t MainWindowTextCount = countLanguageTexts(false);
 
-static_assert(LanguageReadCount == 147, "146 keys, one of them read twice");
-static_assert(TextTableSize == 87);
+static_assert(LanguageReadCount == 148, "147 keys, one of them read twice");
+static_assert(TextTableSize == 88);
 static_assert(MainWindowTextCount == 60);

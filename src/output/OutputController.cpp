@@ -128,9 +128,18 @@ void OutputController::exportDocument(Format format)
     // An empty document gives nothing to export.
     if (editor->length() == 0)
         return;
-    // The dialog asked about the name it knew; the name with the extension
-    // added is asked about here.
-    if (extensionAdded && QFileInfo::exists(path)) {
+    const int openSlot = m_slots.slotOfFile(path);
+    if (openSlot >= 0) {
+        // The file of an open document, typically the source itself, which
+        // the dialog proposes after a save-as: a question of its own, which
+        // Enter answers No.
+        const QString question = substitute(m_table.value("Dialog", "rempl_doc_ouvert"),
+                                            {QDir::toNativeSeparators(path), QString::number(openSlot)});
+        if (m_prompts.confirm(question, Prompts::Answer::No) != Prompts::Answer::Yes)
+            return;
+    } else if (extensionAdded && QFileInfo::exists(path)) {
+        // The dialog asked about the name it knew; the name with the
+        // extension added is asked about here.
         const QString question = substitute(m_table.value("Dialog", "rempl_fich"), {QDir::toNativeSeparators(path)});
         if (m_prompts.confirm(question) != Prompts::Answer::Yes)
             return;
@@ -139,9 +148,15 @@ void OutputController::exportDocument(Format format)
     StyledText text = editor->styledText();
     applyExportLook(text);
     QString reason;
-    if (!DocumentFile::replaceContents(path, command.write(text, ExportTitle), &reason))
+    if (!DocumentFile::replaceContents(path, command.write(text, ExportTitle), &reason)) {
         m_prompts.error(
             substitute(m_table.value("erreur", "imp_creer_fich"), {QDir::toNativeSeparators(path), reason}));
+        return;
+    }
+    // The document's text is no longer on disk: it stays to be saved, and
+    // the quit offers it.
+    if (openSlot >= 0)
+        m_slots.markModified(openSlot);
 }
 
 void OutputController::mnuprintClick()

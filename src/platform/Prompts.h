@@ -43,8 +43,9 @@ public:
 
     virtual ~Prompts() = default;
 
-    // Question with Yes, No and Cancel and a question icon.
-    virtual Answer confirm(const QString& text) = 0;
+    // Question with Yes, No and Cancel and a question icon; Enter gives
+    // `defaultAnswer`, Escape Cancel.
+    virtual Answer confirm(const QString& text, Answer defaultAnswer = Answer::Yes) = 0;
     // Plain message with an OK button, titled `title` (the application's
     // title when empty).
     virtual void inform(const QString& text, const QString& title = QString()) = 0;

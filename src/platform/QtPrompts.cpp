@@ -59,12 +59,14 @@ void showPlain(QWidget* parent, QMessageBox::Icon icon, const QString& title, co
 
 } // namespace
 
-Prompts::Answer QtPrompts::confirm(const QString& text)
+Prompts::Answer QtPrompts::confirm(const QString& text, Answer defaultAnswer)
 {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmation"), text,
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parentWindow());
     box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(defaultAnswer == Answer::Yes      ? QMessageBox::Yes
+                             : defaultAnswer == Answer::No ? QMessageBox::No
+                                                           : QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);
     const int answer = box.exec();
     giveFocusBack(parentWindow());

@@ -8,7 +8,7 @@
 
 class QtPrompts : public Prompts {
 public:
-    Answer confirm(const QString& text) override;
+    Answer confirm(const QString& text, Answer defaultAnswer = Answer::Yes) override;
     void inform(const QString& text, const QString& title = QString()) override;
     void error(const QString& text) override;
     bool openFile(OpenDialogState& state) override;

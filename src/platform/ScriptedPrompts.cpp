@@ -14,9 +14,9 @@ ScriptedPrompts::Reply ScriptedPrompts::nextReply(Kind kind)
     return m_replies.dequeue();
 }
 
-Prompts::Answer ScriptedPrompts::confirm(const QString& text)
+Prompts::Answer ScriptedPrompts::confirm(const QString& text, Answer defaultAnswer)
 {
-    m_asked.append({Kind::Confirm, text, {}});
+    m_asked.append({Kind::Confirm, text, {}, defaultAnswer});
     return nextReply(Kind::Confirm).answer;
 }
 

@@ -17,6 +17,8 @@ public:
         Kind kind;
         QString text;  // message text, or the dialog's title
         QString title; // message box title; for dialogs, the preset file name
+        // For questions: what Enter answers.
+        Answer defaultAnswer = Answer::Yes;
     };
 
     // One scripted answer. For dialogs, `fileName` is the file chosen (empty
@@ -44,7 +46,7 @@ public:
     // A dialog run through runDialog: `act` plays the user's part.
     void queueDialog(std::function<int(QDialog&)> act);
 
-    Answer confirm(const QString& text) override;
+    Answer confirm(const QString& text, Answer defaultAnswer = Answer::Yes) override;
     void inform(const QString& text, const QString& title = QString()) override;
     void error(const QString& text) override;
     bool openFile(OpenDialogState& state) override;

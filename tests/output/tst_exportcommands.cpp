@@ -1,11 +1,12 @@
 // The three export commands over a real editor: the save dialog as the
 // save-as command left it, the extension rule, the empty document, asking
-// before a file named with the added extension is replaced, and writes that
-// fail without touching an existing file.
+// before a file named with the added extension or an open document's file is
+// replaced, and writes that fail without touching an existing file.
 #include "CommandFixture.h"
 #include "OutputTestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTest>
 
@@ -112,22 +113,68 @@ private slots:
         QCOMPARE(readFile(f.path(QStringLiteral("prog.pas"))), QByteArray());
     }
 
-    void exportOverTheSourceFile()
+    void exportOverAnOpenDocumentsFileAsksFirst_data()
     {
-        // After a save-as the dialog proposes the document's own file:
-        // confirming it (and the dialog's replace question) writes the export
-        // over the source, and the document stays as it is.
+        // Slot 0, the active one, holds prog.pas; slot 2 holds page.html;
+        // link.pas is a symbolic link to prog.pas.
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<QString>("written"); // the file the export goes to
+        QTest::addColumn<int>("slot");        // the slot whose file that is
+        QTest::newRow("no keeps the source as it was") << "prog.pas" << Answer::No << "prog.pas" << 0;
+        QTest::newRow("cancel keeps it too") << "prog.pas" << Answer::Cancel << "prog.pas" << 0;
+        QTest::newRow("yes writes it and leaves the document to save") << "prog.pas" << Answer::Yes << "prog.pas" << 0;
+        QTest::newRow("a link to the source is the source") << "link.pas" << Answer::No << "link.pas" << 0;
+        QTest::newRow("the name with the added extension is another slot's file")
+            << "page" << Answer::Yes << "page.html" << 2;
+    }
+
+    void exportOverAnOpenDocumentsFileAsksFirst()
+    {
+        // After a save-as the dialog proposes the document's own file, and
+        // Enter takes it: the export must not silently put HTML where the
+        // source was while the editor says there is nothing to save.
+        QFETCH(QString, chosen);
+        QFETCH(Answer, answer);
+        QFETCH(QString, written);
+        QFETCH(int, slot);
         CommandFixture f;
-        const QString source = f.path(QStringLiteral("prog.pas"));
-        QVERIFY(writeFile(source, Source));
-        f.load(Source, source);
-        f.saveDialog.fileName = source;
+        const QByteArray page = "<p>page</p>\n";
+        QVERIFY(writeFile(f.path("prog.pas"), Source));
+        QVERIFY(writeFile(f.path("page.html"), page));
+        QVERIFY(QFile::link(f.path("prog.pas"), f.path("link.pas")));
+        f.documents.editor(2)->loadUtf8(page);
+        f.documents.setSlotFile(2, f.path("page.html"));
+        f.load(Source, f.path("prog.pas"));
+        const QByteArray before = readFile(f.path(written));
+
+        f.saveDialog.fileName = f.path(chosen);
         f.prompts.queueSave(QString());
-        f.controller->mnuRtfClick();
-        QCOMPARE(kinds(f.prompts.asked()), QList<Kind>{Kind::Save});
-        QVERIFY(readFile(source).startsWith("{\\rtf1"));
+        f.prompts.queueAnswer(answer);
+        f.controller->mnuhtmlClick();
+
+        const auto asked = f.prompts.asked();
+        QCOMPARE(kinds(asked), (QList<Kind>{Kind::Save, Kind::Confirm}));
+        QCOMPARE(asked.at(1).text,
+                 QStringLiteral("Le fichier \"%1\" est celui du document ouvert dans l'Edit %2 : "
+                                "l'exportation remplacerait son texte sur le disque. Le remplacer "
+                                "quand même ? Le document sera alors marqué modifié, pour être "
+                                "enregistré de nouveau.")
+                     .arg(f.path(written))
+                     .arg(slot));
+        QCOMPARE(asked.at(1).defaultAnswer, Answer::No);
+        const bool replaced = answer == Answer::Yes;
+        QCOMPARE(readFile(f.path(written)).startsWith("<!DOCTYPE html"), replaced);
+        if (!replaced)
+            QCOMPARE(readFile(f.path(written)), before);
+        // The texts stay in the editors; the one whose file was replaced is
+        // to be saved, and Save all (with Save for the active one) says so.
         QCOMPARE(f.editor->utf8Text(), Source);
-        QVERIFY(!f.editor->isDocumentModified());
+        QCOMPARE(f.documents.editor(2)->utf8Text(), page);
+        QCOMPARE(f.documents.editor(slot)->isDocumentModified(), replaced);
+        QCOMPARE(f.documents.commandStates().saveAll, replaced);
+        QCOMPARE(f.documents.commandStates().save, replaced && slot == 0);
+        QCOMPARE(f.documents.editor(2 - slot)->isDocumentModified(), false);
     }
 
     void emptyDocumentWritesNothing_data()

@@ -1,15 +1,18 @@
 // The real dialogs of the prompts interface, driven from inside their own
 // modal loop: the texts Qt's translations do not give follow the system's
-// language too.
+// language too, and a question's default answer is what Enter gives.
 #include "platform/QtPrompts.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLocale>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+Q_DECLARE_METATYPE(Prompts::Answer)
 
 class TestQtPrompts : public QObject {
     Q_OBJECT
@@ -48,6 +51,24 @@ private slots:
         QVERIFY(!prompts.openFile(state));
         QLocale::setDefault(QLocale::system());
         QCOMPARE(shown, caption);
+    }
+
+    void enterGivesTheDefaultAnswer_data()
+    {
+        QTest::addColumn<Prompts::Answer>("defaultAnswer");
+        QTest::newRow("yes") << Prompts::Answer::Yes;
+        QTest::newRow("no") << Prompts::Answer::No;
+    }
+
+    void enterGivesTheDefaultAnswer()
+    {
+        QFETCH(Prompts::Answer, defaultAnswer);
+        QtPrompts prompts;
+        QTimer::singleShot(0, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                QTest::keyClick(box, Qt::Key_Return);
+        });
+        QCOMPARE(prompts.confirm(QStringLiteral("Replace?"), defaultAnswer), defaultAnswer);
     }
 };
 

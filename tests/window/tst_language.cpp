@@ -118,7 +118,7 @@ class TestLanguage : public QObject {
     Q_OBJECT
 
 private:
-    // Checks all 146 texts of the running window against the French defaults
+    // Checks all 147 texts of the running window against the French defaults
     // and `overrides`: the text table, every main-window target, the tooltip
     // every toolbar button shows, and the texts no language file replaces.
     static void verifyAllTexts(TMainForm& w, const Overrides& overrides)
