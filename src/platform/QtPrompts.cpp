@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -43,6 +45,51 @@ QString readOnlyBoxText()
         return QStringLiteral("Open read-only");
     }
 }
+
+// The open dialog, whose default suffix completes a typed name without a
+// dot only when that name as typed names nothing: a file such as "notes" or
+// "Makefile" opens as it is, and "prog" opens "prog.pas". The suffix is
+// decided again at each keystroke, before the dialog selects the typed file
+// in its list (with the suffix, that would be "notes.pas"), and at the end.
+class OpenDialog : public QFileDialog {
+public:
+    static constexpr const char* DefaultSuffix = "pas";
+
+    using QFileDialog::QFileDialog;
+
+    // Once the dialog's own widgets exist.
+    void followTypedName()
+    {
+        if (auto* edit = fileNameEdit())
+            connect(edit, &QLineEdit::textEdited, this, [this] { chooseSuffix(); });
+        chooseSuffix();
+    }
+
+    void accept() override
+    {
+        chooseSuffix();
+        QFileDialog::accept();
+    }
+
+private:
+    QLineEdit* fileNameEdit() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+
+    void chooseSuffix() { setDefaultSuffix(typedNameExists() ? QString() : QString::fromLatin1(DefaultSuffix)); }
+
+    bool typedNameExists() const
+    {
+        const QLineEdit* edit = fileNameEdit();
+        if (!edit)
+            return false;
+        QString typed = edit->text();
+        // Several quoted names are the dialog's own business.
+        if (typed.isEmpty() || typed.contains(u'"'))
+            return false;
+        if (typed == u'~' || typed.startsWith(QStringLiteral("~/")))
+            typed.replace(0, 1, QDir::homePath());
+        return QFileInfo::exists(directory().absoluteFilePath(typed));
+    }
+};
 
 QString applicationTitle()
 {
@@ -92,12 +139,12 @@ void QtPrompts::error(const QString& text)
 
 bool QtPrompts::openFile(OpenDialogState& state)
 {
-    QFileDialog dialog(parentWindow(), state.title);
+    OpenDialog dialog(parentWindow(), state.title);
     // The read-only box needs the program's own dialog, not the desktop's.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setDefaultSuffix(QStringLiteral("pas"));
+    dialog.followTypedName();
     dialog.setNameFilters(state.filters);
     if (!m_openDialogLayout.isEmpty())
         dialog.restoreState(m_openDialogLayout);

@@ -1,11 +1,16 @@
 // The real dialogs of the prompts interface, driven from inside their own
 // modal loop: the texts Qt's translations do not give follow the system's
-// language too, and a question's default answer is what Enter gives.
+// language too, a question's default answer is what Enter gives, and the
+// open dialog's default suffix never hides a file named as typed.
 #include "platform/QtPrompts.h"
+
+#include "support/TestFiles.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -69,6 +74,59 @@ private slots:
                 QTest::keyClick(box, Qt::Key_Return);
         });
         QCOMPARE(prompts.confirm(QStringLiteral("Replace?"), defaultAnswer), defaultAnswer);
+    }
+
+    void typedNameWithoutADot_data()
+    {
+        // The folder holds "notes", "notes.pas" and "draft.pas".
+        QTest::addColumn<QString>("typed"); // "<dir>/" stands for the folder
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("an existing name opens as it is") << "notes"
+                                                         << "notes";
+        QTest::newRow("an existing name typed with its folder opens as it is") << "<dir>/notes"
+                                                                               << "notes";
+        QTest::newRow("a missing name gets the default suffix") << "draft"
+                                                                << "draft.pas";
+    }
+
+    void typedNameWithoutADot()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, opened);
+        QTemporaryDir dir;
+        for (const char* name : {"notes", "notes.pas", "draft.pas"})
+            QVERIFY(TestFiles::writeFile(dir.filePath(QLatin1StringView(name)), "begin end.\n"));
+        QtPrompts prompts;
+        Prompts::OpenDialogState state;
+        state.folder = dir.path();
+        state.filters = {QStringLiteral("Tous les fichiers *.* (*)")};
+        QString refusal;
+        // The user types the name and presses Enter. A refusal ("File not
+        // found") is a message box over the dialog: it is read, closed, and
+        // the dialog cancelled.
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(edit);
+            QTimer::singleShot(0, [&refusal] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    refusal = box->text();
+                    box->reject();
+                }
+            });
+            // The keys go to the name field, as when the user types.
+            QApplication::setActiveWindow(dialog);
+            edit->setFocus();
+            QTest::keyClicks(edit, QString(typed).replace(QStringLiteral("<dir>"), dir.path()));
+            QTest::keyClick(edit, Qt::Key_Return);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        const bool accepted = prompts.openFile(state);
+        QVERIFY2(accepted, qPrintable(refusal));
+        QCOMPARE(state.fileName, dir.filePath(opened));
     }
 };
 
