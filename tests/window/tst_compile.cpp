@@ -177,7 +177,9 @@ private slots:
         QVERIFY(QFileInfo(exe).isExecutable());
         QCOMPARE(w.SourceDir(), QFileInfo(source).absolutePath() + QLatin1Char('/'));
 
-        // The default switches, in their order, after the source and the executable.
+        // The default switches, in their order, after the source and the
+        // executable, as the compiler takes them today ("-Og" is "-Os", and
+        // "-Op1" is gone).
         const Toolchain toolchain = Toolchain::locate(f.programDir());
         const QStringList expected = {QStringLiteral("fpc"),
                                       QStringLiteral("./hello.pas"),
@@ -188,12 +190,11 @@ private slots:
                                       QStringLiteral("-Sh"),
                                       QStringLiteral("-Xs"),
                                       QStringLiteral("-O2"),
-                                      QStringLiteral("-Og"),
+                                      QStringLiteral("-Os"),
                                       QStringLiteral("-vw"),
                                       QStringLiteral("-vh"),
                                       QStringLiteral("-vi"),
                                       QStringLiteral("-n"),
-                                      QStringLiteral("-Op1"),
                                       QStringLiteral("-l"),
                                       QStringLiteral("-Rintel")};
         QCOMPARE(w.commandText()->toPlainText(), commandText(expected));
@@ -216,7 +217,8 @@ private slots:
         const QString source = f.writeDocument(QStringLiteral("hello.pas"), HelloProgram);
         loadDocument(f, source);
         const QByteArray output = f.window().compileController().CompileFile(source);
-        QVERIFY(output.contains("\nFree Pascal Compiler version "));
+        // Nothing comes before the compiler's banner: no warning about a switch.
+        QVERIFY2(output.startsWith("Free Pascal Compiler version "), output.constData());
         // The list shows the output, then the size line.
         const QStringList lines = listLines(f.window().messageList());
         QCOMPARE(lines.mid(0, lines.size() - 1), QString::fromUtf8(output).split(u'\n', Qt::SkipEmptyParts));
@@ -511,11 +513,10 @@ private slots:
                                       QStringLiteral("-o./hello"), QStringLiteral("-Fu") + toolchain.defaultUnitPath(),
                                       QStringLiteral("-Sc"),       QStringLiteral("-Sh"),
                                       QStringLiteral("-XD"),       QStringLiteral("-Xs"),
-                                      QStringLiteral("-O1"),       QStringLiteral("-Og"),
+                                      QStringLiteral("-O1"),       QStringLiteral("-Os"),
                                       QStringLiteral("-vw"),       QStringLiteral("-vh"),
                                       QStringLiteral("-vi"),       QStringLiteral("-n"),
-                                      QStringLiteral("-Op1"),      QStringLiteral("-l"),
-                                      QStringLiteral("-Rintel")};
+                                      QStringLiteral("-l"),        QStringLiteral("-Rintel")};
         QCOMPARE(w.commandText()->toPlainText(), commandText(expected));
         QVERIFY(dialog.isVisible());
         // Nothing was written: the edits are not confirmed.
