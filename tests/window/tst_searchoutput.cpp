@@ -16,6 +16,7 @@
 #include <QTest>
 
 using Kind = ScriptedPrompts::Kind;
+using Answer = Prompts::Answer;
 
 namespace {
 
@@ -113,6 +114,43 @@ private slots:
         QVERIFY(w.isSaveAllEnabled());
         QCOMPARE(w.statusPanel(1)->text(), QStringLiteral("modifié"));
         QVERIFY(!w.ActiveEditor()->isUndoAvailable());
+    }
+
+    void exportOverTheSourceIsOfferedForSavingAtQuit_data()
+    {
+        QTest::addColumn<Answer>("answer");
+        QTest::newRow("yes: the quit offers the source") << Answer::Yes;
+        QTest::newRow("no: nothing written, nothing to offer") << Answer::No;
+    }
+
+    void exportOverTheSourceIsOfferedForSavingAtQuit()
+    {
+        // After a save-as the export proposes the document's own file.
+        QFETCH(Answer, answer);
+        WindowFixture f;
+        TMainForm& w = f.window();
+        const QString path = f.writeDocument(QStringLiteral("prog.pas"), "begin end.\n");
+        f.prompts().queueOpen(path);
+        w.action("actFileOpen")->trigger();
+        f.prompts().queueSave(QString());
+        w.action("ActFileSaveAs")->trigger();
+        f.prompts().queueSave(QString());
+        f.prompts().queueAnswer(answer);
+        w.action("mnuhtml")->trigger();
+        QCOMPARE(f.prompts().asked().last().kind, Kind::Confirm);
+        QCOMPARE(TestFiles::readFile(path).startsWith("<!DOCTYPE html"), answer == Answer::Yes);
+        f.prompts().takeAsked();
+
+        // Yes to the save question puts the source back.
+        if (answer == Answer::Yes)
+            f.prompts().queueAnswer(Answer::Yes);
+        QVERIFY(w.QuitProgram());
+        QCOMPARE(f.prompts().pendingReplies(), 0);
+        const auto asked = f.prompts().asked();
+        QCOMPARE(asked.size(), answer == Answer::Yes ? 1 : 0);
+        if (answer == Answer::Yes)
+            QCOMPARE(asked.at(0).text, QStringLiteral("Enregistrer les modifications dans  prog.pas ?\r\n Edit 0 "));
+        QCOMPARE(TestFiles::readFile(path), QByteArray("begin end.\n"));
     }
 
     void exportAndPrintWriteTheirFiles()
