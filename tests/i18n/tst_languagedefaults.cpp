@@ -20,9 +20,9 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<int>("keys");
         QTest::addColumn<int>("reads");
-        QTest::newRow("erreur: 13 keys") << "erreur" << 13 << 13;
+        QTest::newRow("erreur: 14 keys") << "erreur" << 14 << 14;
         QTest::newRow("menus: 59 keys, EdUndoHint read twice") << "menus" << 59 << 60;
-        QTest::newRow("Dialog: 26 keys") << "Dialog" << 26 << 26;
+        QTest::newRow("Dialog: 27 keys") << "Dialog" << 27 << 27;
         QTest::newRow("status: 1 key") << "status" << 1 << 1;
         QTest::newRow("optiondialog: 46 keys") << "optiondialog" << 46 << 46;
     }
