@@ -8,6 +8,7 @@
 
 #include "documents/ColourScheme.h"
 #include "documents/PascalLexer.h"
+#include "platform/Utf8Text.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -466,46 +467,16 @@ void SlotEditor::showScrollHint()
 
 namespace {
 
-// Reads one UTF-8 sequence starting at `cells[2 * index]` of SCI_GETSTYLEDTEXT's
-// output (character and style bytes interleaved). Returns the code point, or
-// U+FFFD for a byte that starts no valid sequence; `length` gets the bytes used.
-char32_t decodeUtf8Cell(const unsigned char* cells, long index, long size, int* length)
+// The character at `cells[2 * index]` of SCI_GETSTYLEDTEXT's output
+// (character and style bytes interleaved), U+FFFD for a byte that starts no
+// valid sequence; `length` gets the bytes it takes.
+char32_t decodeCell(const unsigned char* cells, long index, long size, int* length)
 {
-    const auto byteAt = [&](long i) { return cells[2 * i]; };
-    const unsigned char lead = byteAt(index);
-    *length = 1;
-    if (lead < 0x80)
-        return lead;
-    int extra = 0;
-    char32_t codePoint = 0;
-    char32_t minimum = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        extra = 1;
-        codePoint = lead & 0x1F;
-        minimum = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        extra = 2;
-        codePoint = lead & 0x0F;
-        minimum = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        extra = 3;
-        codePoint = lead & 0x07;
-        minimum = 0x10000;
-    } else {
-        return 0xFFFD;
-    }
-    if (index + extra >= size)
-        return 0xFFFD;
-    for (int k = 1; k <= extra; ++k) {
-        const unsigned char next = byteAt(index + k);
-        if ((next & 0xC0) != 0x80)
-            return 0xFFFD;
-        codePoint = (codePoint << 6) | (next & 0x3F);
-    }
-    if (codePoint < minimum || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-        return 0xFFFD;
-    *length = 1 + extra;
-    return codePoint;
+    char bytes[4];
+    const long count = std::min(4L, size - index);
+    for (long k = 0; k < count; ++k)
+        bytes[k] = char(cells[2 * (index + k)]);
+    return Utf8Text::decodeAt(bytes, count, 0, length);
 }
 
 } // namespace
@@ -528,7 +499,7 @@ StyledText SlotEditor::styledText()
     qsizetype units = 0;
     for (long index = 0; index < size;) {
         int length = 1;
-        const char32_t codePoint = decodeUtf8Cell(cell, index, size, &length);
+        const char32_t codePoint = decodeCell(cell, index, size, &length);
         const unsigned char style = cell[2 * index + 1];
         used[style] = true;
         if (codePoint >= 0x10000) {
