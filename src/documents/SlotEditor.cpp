@@ -57,11 +57,18 @@ SlotEditor::SlotEditor(QWidget* parent)
     connect(this, &QsciScintilla::linesChanged, this, &SlotEditor::updateGutterWidth);
     // Lines edited by the user lose their trailing blanks once the caret has
     // left them (the text may not change inside a change notification, so the
-    // lines are marked there and trimmed when the caret moves).
-    connect(this, &QsciScintilla::cursorPositionChanged, this, [this](int line, int) { trimEditedLinesBut(line); });
+    // lines are marked there and trimmed when the caret moves). The editor's
+    // caret report compares positions, and a trim can bring the caret of the
+    // next line to the position last reported: the update itself says when
+    // the caret moved.
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+        if (updated & SC_UPDATE_SELECTION)
+            trimEditedLinesBut(int(SendScintilla(SCI_LINEFROMPOSITION, SendScintilla(SCI_GETCURRENTPOS))));
+    });
     connect(this, &QsciScintilla::SCN_MODIFIED, this,
-            [this](int position, int modificationType, const char*, int length, int linesAdded, int, int, int, int,
+            [this](int position, int modificationType, const char* text, int length, int linesAdded, int, int, int, int,
                    int) {
+                followUndoHistory(position, modificationType, text, length);
                 if (m_loading || m_trimming || m_replacing
                     || !(modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
                     return;
@@ -237,6 +244,7 @@ void SlotEditor::loadUtf8(const QByteArray& utf8)
     SendScintilla(SCI_SETREADONLY, wasReadOnly ? 1 : 0);
     SendScintilla(SCI_MARKERDELETEALL, EditedLineMarker);
     m_untrimmedEdits = 0;
+    m_redoSteps.clear();
     m_documentModified = false;
     m_loading = false;
     updateGutterWidth();
@@ -316,7 +324,7 @@ long SlotEditor::endWithoutTrailingBlanks(int line) const
 
 void SlotEditor::trimEditedLinesBut(int caretLine)
 {
-    if (m_untrimmedEdits == 0 || isReadOnly())
+    if (m_untrimmedEdits == 0 || isReadOnly() || m_textHolds > 0)
         return;
     QList<int> lines;
     for (long line = SendScintilla(SCI_MARKERNEXT, 0L, EditedLineMask); line >= 0;
@@ -325,6 +333,8 @@ void SlotEditor::trimEditedLinesBut(int caretLine)
     // Markers of lines that were joined or deleted are gone with them.
     m_untrimmedEdits = int(lines.size());
     m_trimming = true;
+    // One undo step for all.
+    bool stepOpen = false;
     // From the last line up, so that no trim moves a line still to come.
     for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
         const int line = *it;
@@ -336,10 +346,96 @@ void SlotEditor::trimEditedLinesBut(int caretLine)
         const long trimmed = endWithoutTrailingBlanks(line);
         if (trimmed == end)
             continue;
+        if (!stepOpen) {
+            SendScintilla(SCI_BEGINUNDOACTION);
+            stepOpen = true;
+        }
         SendScintilla(SCI_SETTARGETRANGE, trimmed, end);
         SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(0), "");
     }
+    if (stepOpen)
+        SendScintilla(SCI_ENDUNDOACTION);
     m_trimming = false;
+}
+
+SlotEditor::TextHold::TextHold(SlotEditor& editor)
+    : m_editor(editor)
+{
+    ++m_editor.m_textHolds;
+}
+
+SlotEditor::TextHold::~TextHold()
+{
+    if (--m_editor.m_textHolds > 0)
+        return;
+    const long caret = m_editor.SendScintilla(SCI_GETCURRENTPOS);
+    m_editor.trimEditedLinesBut(int(m_editor.SendScintilla(SCI_LINEFROMPOSITION, caret)));
+}
+
+void SlotEditor::followUndoHistory(int position, int modificationType, const char* text, int length)
+{
+    if (!(modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
+        return;
+    if (modificationType & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO)) {
+        m_stepOnlyBlanks = m_stepOnlyBlanks && onlyTrailingBlanks(position, modificationType, text, length);
+        return;
+    }
+    // A change of its own ends what can be redone.
+    m_redoSteps.clear();
+}
+
+bool SlotEditor::onlyTrailingBlanks(int position, int modificationType, const char* text, int length)
+{
+    for (int i = 0; i < length; ++i) {
+        if (text[i] != ' ' && text[i] != '\t')
+            return false;
+    }
+    // What follows the change on its line is blank too.
+    const long from = (modificationType & SC_MOD_INSERTTEXT) ? position + length : position;
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, SendScintilla(SCI_LINEFROMPOSITION, from));
+    for (long at = from; at < end; ++at) {
+        const int ch = int(SendScintilla(SCI_GETCHARAT, at));
+        if (ch != ' ' && ch != '\t')
+            return false;
+    }
+    return true;
+}
+
+void SlotEditor::undo()
+{
+    // Undo goes on over steps that only take trailing blanks away or bring
+    // them back (the trims, blanks typed at a line's end, an indentation
+    // alone) to one that changes what the user sees; redo brings the same
+    // steps back together.
+    if (isReadOnly())
+        return;
+    int steps = 0;
+    while (isUndoAvailable()) {
+        m_stepOnlyBlanks = true;
+        QsciScintilla::undo();
+        ++steps;
+        if (!m_stepOnlyBlanks)
+            break;
+    }
+    if (steps > 0)
+        m_redoSteps.append(steps);
+}
+
+void SlotEditor::redo()
+{
+    if (isReadOnly() || !isRedoAvailable())
+        return;
+    if (!m_redoSteps.isEmpty()) {
+        for (int steps = m_redoSteps.takeLast(); steps > 0 && isRedoAvailable(); --steps)
+            QsciScintilla::redo();
+        return;
+    }
+    while (isRedoAvailable()) {
+        m_stepOnlyBlanks = true;
+        QsciScintilla::redo();
+        if (!m_stepOnlyBlanks)
+            break;
+    }
 }
 
 QByteArray SlotEditor::textForSaving() const
@@ -367,6 +463,20 @@ void SlotEditor::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::NoModifier && smartTab()) {
         event->accept();
         return;
+    }
+    // The editor's own undo and redo keys go through undo() and redo(), which
+    // take a trim together with the edit it follows.
+    const Qt::KeyboardModifiers modifiers = event->modifiers()
+        & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const int key = event->key() | modifiers.toInt();
+    for (const auto& [command, act] :
+         {std::pair{QsciCommand::Undo, &SlotEditor::undo}, std::pair{QsciCommand::Redo, &SlotEditor::redo}}) {
+        const QsciCommand* bound = standardCommands()->find(command);
+        if (bound && key != 0 && (key == bound->key() || key == bound->alternateKey())) {
+            event->accept();
+            (this->*act)();
+            return;
+        }
     }
     QsciScintilla::keyPressEvent(event);
 }
@@ -550,6 +660,7 @@ bool SlotEditor::replaceWholeText(const QByteArray& utf8)
     SendScintilla(SCI_SETXOFFSET, 0);
     SendScintilla(SCI_MARKERDELETEALL, EditedLineMarker);
     m_untrimmedEdits = 0;
+    m_redoSteps.clear();
     m_loading = false;
     updateGutterWidth();
     return true;
