@@ -20,10 +20,10 @@ Prompts::Answer ScriptedPrompts::confirm(const QString& text)
     return nextReply(Kind::Confirm).answer;
 }
 
-void ScriptedPrompts::inform(const QString& text, const QString& title)
+void ScriptedPrompts::inform(const QString& text, const QString& title, Icon icon)
 {
     // Message boxes with only OK need no scripted reply.
-    m_asked.append({Kind::Inform, text, title});
+    m_asked.append({Kind::Inform, text, title, icon});
 }
 
 void ScriptedPrompts::error(const QString& text)

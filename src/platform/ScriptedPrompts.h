@@ -15,8 +15,9 @@ public:
 
     struct Asked {
         Kind kind;
-        QString text;  // message text, or the dialog's title
-        QString title; // message box title; for dialogs, the preset file name
+        QString text;           // message text, or the dialog's title
+        QString title;          // message box title; for dialogs, the preset file name
+        Icon icon = Icon::None; // a plain message's icon
     };
 
     // One scripted answer. For dialogs, `fileName` is the file chosen (empty
@@ -45,7 +46,7 @@ public:
     void queueDialog(std::function<int(QDialog&)> act);
 
     Answer confirm(const QString& text) override;
-    void inform(const QString& text, const QString& title = QString()) override;
+    void inform(const QString& text, const QString& title = QString(), Icon icon = Icon::None) override;
     void error(const QString& text) override;
     bool openFile(OpenDialogState& state) override;
     bool saveFile(SaveDialogState& state) override;
