@@ -2,6 +2,8 @@
 
 #include "i18n/TextTable.h"
 #include "platform/DialogDesign.h"
+#include "platform/FormatText.h"
+#include "search/SearchMessages.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -85,38 +87,9 @@ void TConfirmReplaceDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-std::optional<QString> TConfirmReplaceDialog::formatPrompt(const QString& pattern, const QString& text,
-                                                           QString* errorText)
+std::optional<QString> TConfirmReplaceDialog::formatPrompt(const QString& pattern, const QString& text)
 {
-    QString result;
-    int conversions = 0;
-    bool wellFormed = true;
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] != u'%') {
-            result += pattern[i];
-            continue;
-        }
-        const QChar next = i + 1 < pattern.size() ? pattern[i + 1] : QChar();
-        if (next == u'%') {
-            result += u'%';
-        } else if (next == u's' || next == u'S') {
-            result += text;
-            ++conversions;
-        } else {
-            wellFormed = false;
-            break;
-        }
-        ++i;
-    }
-    if (wellFormed && conversions == 1)
-        return result;
-    if (errorText) {
-        *errorText = QStringLiteral("Le texte de la question de remplacement (clé AskRepText de la section "
-                                    "[Dialog] du fichier de langue) doit contenir %s exactement une fois, et aucun "
-                                    "autre % que %% :\n")
-            + pattern;
-    }
-    return std::nullopt;
+    return formatText(pattern, {text});
 }
 
 int TConfirmReplaceDialog::MulDiv(int number, int numerator, int denominator)
@@ -158,11 +131,11 @@ QString TConfirmReplaceDialog::fittedPrompt(const QString& searchText) const
                                                 Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, prompt);
         return used.width() <= room.width() && used.height() <= room.height();
     };
-    QString prompt = formatPrompt(m_promptPattern, searchText, nullptr).value_or(QString());
+    QString prompt = formatPrompt(m_promptPattern, searchText).value_or(QString());
     for (int budget = metrics.horizontalAdvance(searchText); !fits(prompt) && budget > 0;) {
         budget = budget * 4 / 5;
         const QString shortened = metrics.elidedText(searchText, Qt::ElideMiddle, budget);
-        prompt = formatPrompt(m_promptPattern, shortened, nullptr).value_or(QString());
+        prompt = formatPrompt(m_promptPattern, shortened).value_or(QString());
     }
     return prompt;
 }
@@ -170,8 +143,11 @@ QString TConfirmReplaceDialog::fittedPrompt(const QString& searchText) const
 bool TConfirmReplaceDialog::PlacePrompt(const ScreenArea& area, int x, int lineTop, int lineBottom,
                                         const QString& searchText, QString* errorText)
 {
-    if (!formatPrompt(m_promptPattern, searchText, errorText))
+    if (!formatPrompt(m_promptPattern, searchText)) {
+        if (errorText)
+            *errorText = searchMessage(m_texts, "erreur", "question_rempl", {m_promptPattern});
         return false;
+    }
     m_lblConfirmation->setText(fittedPrompt(searchText));
     move(promptPosition(area, frameGeometry().size(), x, lineTop, lineBottom));
     return true;

@@ -46,16 +46,16 @@ public:
 
     // Puts the question about `searchText` into the label and moves the
     // dialog beside the occurrence (see promptPosition). False, with
-    // `errorText` set and nothing changed, when the prompt pattern does not
-    // hold exactly one "%s".
+    // `errorText` set and nothing changed, when the prompt pattern needs more
+    // than the one text.
     bool PlacePrompt(const ScreenArea& area, int x, int lineTop, int lineBottom, const QString& searchText,
                      QString* errorText);
 
-    // The prompt pattern with its one "%s" replaced by `text` ("%%" stands
-    // for "%"); nothing, with `errorText` set, for a pattern with no "%s",
-    // more than one, or another conversion. The pattern is never handed to a
-    // formatting function.
-    static std::optional<QString> formatPrompt(const QString& pattern, const QString& text, QString* errorText);
+    // The prompt pattern filled with `text` as the platform's formatting
+    // fills it with one string: "%s" (or none at all: the pattern is shown
+    // as it is), "%%" for "%"; nothing for a pattern that needs a second
+    // argument or one that is not a string.
+    static std::optional<QString> formatPrompt(const QString& pattern, const QString& text);
 
     // Where a dialog of outer size `outer` goes: centred over an area no
     // wider than itself, else at `x` kept within the area's right edge;
