@@ -14,7 +14,7 @@ QF_RUN_PACKAGES=(
 # ... and what the tests, the benchmarks and the screenshots add (./test.sh).
 QF_TEST_PACKAGES=(
   fpc-source
-  xvfb xauth x11-apps imagemagick xdotool
+  xvfb xauth x11-apps imagemagick xdotool openbox
   file desktop-file-utils appstream lintian
   python3 poppler-utils libreoffice-writer-nogui
   texlive-latex-base texlive-latex-recommended lmodern

@@ -6,6 +6,7 @@
 #include "search/SearchMessages.h"
 
 #include <QLabel>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
@@ -149,6 +150,44 @@ bool TConfirmReplaceDialog::PlacePrompt(const ScreenArea& area, int x, int lineT
         return false;
     }
     m_lblConfirmation->setText(fittedPrompt(searchText));
-    move(promptPosition(area, frameGeometry().size(), x, lineTop, lineBottom));
+    m_placement = Placement{area, x, lineTop, lineBottom, QSize()};
+    place();
     return true;
+}
+
+QSize TConfirmReplaceDialog::outerSize() const
+{
+    if (m_frameSize.isValid())
+        return m_frameSize;
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!owner || !owner->isVisible())
+        return frameGeometry().size();
+    // The same title bar and side borders; a dialog of fixed size has no grip
+    // to be resized by, so its bottom border is as thin as its sides.
+    const QRect ownerFrame = owner->frameGeometry();
+    const QRect ownerClient = owner->geometry();
+    const int side = ownerClient.left() - ownerFrame.left();
+    return size() + QSize(ownerFrame.width() - ownerClient.width(), ownerClient.top() - ownerFrame.top() + side);
+}
+
+void TConfirmReplaceDialog::place()
+{
+    if (!m_placement)
+        return;
+    m_placement->outer = outerSize();
+    move(promptPosition(m_placement->area, m_placement->outer, m_placement->x, m_placement->lineTop,
+                        m_placement->lineBottom));
+}
+
+void TConfirmReplaceDialog::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    // The window system frames the dialog as it shows it: a frame other than
+    // the one assumed moves the dialog to where its real frame belongs.
+    const QRect frame = frameGeometry();
+    if (!isVisible() || frame == geometry())
+        return;
+    m_frameSize = frame.size();
+    if (m_placement && m_frameSize != m_placement->outer)
+        place();
 }

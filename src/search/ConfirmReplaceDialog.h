@@ -45,9 +45,11 @@ public:
     const QString& promptPattern() const { return m_promptPattern; }
 
     // Puts the question about `searchText` into the label and moves the
-    // dialog beside the occurrence (see promptPosition). False, with
-    // `errorText` set and nothing changed, when the prompt pattern needs more
-    // than the one text.
+    // dialog beside the occurrence (see promptPosition), with its frame: the
+    // window system's once it has shown the dialog, the frame of the window
+    // it belongs to before (and the dialog moves again if its own turns out
+    // different when it shows). False, with `errorText` set and nothing
+    // changed, when the prompt pattern needs more than the one text.
     bool PlacePrompt(const ScreenArea& area, int x, int lineTop, int lineBottom, const QString& searchText,
                      QString* errorText);
 
@@ -68,16 +70,31 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void FormShow();
     void fitLayout();
+    // The dialog's outer size: with its own frame once the window system has
+    // framed it, else with the frame of the window it belongs to.
+    QSize outerSize() const;
+    void place();
     // The question fitted to the label: the search text is shortened in
     // its middle when the whole question would not fit.
     QString fittedPrompt(const QString& searchText) const;
 
     const TextTable& m_texts;
     QString m_promptPattern;
+    // The last placement asked for, and the outer size it assumed.
+    struct Placement {
+        ScreenArea area;
+        int x = 0;
+        int lineTop = 0;
+        int lineBottom = 0;
+        QSize outer;
+    };
+    std::optional<Placement> m_placement;
+    QSize m_frameSize; // the outer size the window system gave it, once shown
     QLabel* m_lblConfirmation = nullptr;
     QLabel* m_image1 = nullptr;
     QPushButton* m_btnReplace = nullptr;

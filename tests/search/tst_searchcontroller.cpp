@@ -629,14 +629,21 @@ private slots:
         const int lineBottom = point.y() + f.editor->textLineHeight();
         const ScreenArea area = ScreenArea::fromRect(QRect(f.window.mapToGlobal(QPoint()), f.window.size()));
         const Question& question = f.questions.first();
+        // Not shown yet, the question takes the title bar and side borders of
+        // the window it belongs to for its own, and a bottom border as thin as
+        // the sides.
+        const QRect frame = f.window.frameGeometry();
+        const QRect client = f.window.geometry();
+        const QSize outer = question.outer
+            + QSize(frame.width() - client.width(), client.top() - frame.top() + client.left() - frame.left());
         QCOMPARE(question.position,
-                 TConfirmReplaceDialog::promptPosition(area, question.outer, point.x(), point.y(), lineBottom));
+                 TConfirmReplaceDialog::promptPosition(area, outer, point.x(), point.y(), lineBottom));
         if (above)
-            QCOMPARE(question.position.y() + question.outer.height(), point.y() - 4);
+            QCOMPARE(question.position.y() + outer.height(), point.y() - 4);
         else
             QCOMPARE(question.position.y(), lineBottom + 4);
         if (centred)
-            QCOMPARE(question.position.x(), area.left - (question.outer.width() - windowSize.width()) / 2);
+            QCOMPARE(question.position.x(), area.left - (outer.width() - windowSize.width()) / 2);
         else
             QCOMPARE(question.position.x(), point.x());
         // The tab before the word counts as the eight columns it shows as.
