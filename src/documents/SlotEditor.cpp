@@ -21,6 +21,9 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 // The invisible marker of lines edited and not trimmed yet.
@@ -739,26 +742,39 @@ bool SlotEditor::applyChanges(const QList<TextChange>& changes)
         return false;
     if (changes.isEmpty())
         return true;
-    QList<TextChange> sorted = changes;
-    std::sort(sorted.begin(), sorted.end(),
-              [](const TextChange& a, const TextChange& b) { return a.range.start < b.range.start; });
-    const qsizetype spanStart = sorted.first().range.start;
-    const qsizetype spanEnd = sorted.last().range.end;
+    // In the order of the text; a run hands them over in its walking order,
+    // forward or backward, so a sort is seldom needed.
+    auto before = [](const TextChange& a, const TextChange& b) { return a.range.start < b.range.start; };
+    QList<const TextChange*> sorted;
+    sorted.reserve(changes.size());
+    for (const TextChange& change : changes)
+        sorted.append(&change);
+    if (std::is_sorted(changes.begin(), changes.end(),
+                       [&](const TextChange& a, const TextChange& b) { return before(b, a); }))
+        std::reverse(sorted.begin(), sorted.end());
+    else if (!std::is_sorted(changes.begin(), changes.end(), before))
+        std::sort(sorted.begin(), sorted.end(),
+                  [&](const TextChange* a, const TextChange* b) { return before(*a, *b); });
+    const qsizetype spanStart = sorted.first()->range.start;
+    const qsizetype spanEnd = sorted.last()->range.end;
 
     // One replacement of the whole span: the editor does its line and undo
     // book-keeping once, rather than once per change.
     const char* current = reinterpret_cast<const char*>(
         SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(spanStart), long(spanEnd - spanStart)));
     qsizetype size = spanEnd - spanStart;
-    for (const TextChange& change : sorted)
-        size += change.text.size() - change.range.length();
-    QByteArray span;
-    span.reserve(size);
+    for (const TextChange* change : sorted)
+        size += change->text.size() - change->range.length();
+    QByteArray span(size, Qt::Uninitialized);
+    char* out = span.data();
     qsizetype copied = spanStart;
-    for (const TextChange& change : sorted) {
-        span.append(current + (copied - spanStart), change.range.start - copied);
-        span.append(change.text);
-        copied = change.range.end;
+    for (const TextChange* change : sorted) {
+        const qsizetype kept = change->range.start - copied;
+        std::memcpy(out, current + (copied - spanStart), std::size_t(kept));
+        out += kept;
+        std::memcpy(out, change->text.constData(), std::size_t(change->text.size()));
+        out += change->text.size();
+        copied = change->range.end;
     }
 
     // Replacements are a change of the user's but not typing: the lines they

@@ -98,17 +98,29 @@ RegexReplacement::RegexReplacement(const QString& replacement, int groupCount)
     flushLiteral();
 }
 
-QByteArray RegexReplacement::expand(const QByteArray& text, const QList<TextRange>& groups) const
+QByteArray RegexReplacement::expand(const QByteArray& text, const OccurrenceGroups& groups) const
 {
-    QByteArray result;
-    for (const auto& piece : m_pieces) {
-        if (const auto* literal = std::get_if<QByteArray>(&piece)) {
-            result += *literal;
-            continue;
-        }
+    // The bytes of each piece, measured first so that the result is made
+    // once: a replace all expands hundreds of thousands of these.
+    auto bytesOf = [&](const std::variant<QByteArray, int>& piece) -> QByteArrayView {
+        if (const auto* literal = std::get_if<QByteArray>(&piece))
+            return *literal;
         const int group = std::get<int>(piece);
         if (group < groups.size() && groups[group].start >= 0)
-            result.append(text.constData() + groups[group].start, groups[group].length());
+            return QByteArrayView(text.constData() + groups[group].start, groups[group].length());
+        return {};
+    };
+    if (m_pieces.size() == 1 && std::holds_alternative<QByteArray>(m_pieces.front()))
+        return std::get<QByteArray>(m_pieces.front());
+    qsizetype size = 0;
+    for (const auto& piece : m_pieces)
+        size += bytesOf(piece).size();
+    QByteArray result(size, Qt::Uninitialized);
+    char* out = result.data();
+    for (const auto& piece : m_pieces) {
+        const QByteArrayView bytes = bytesOf(piece);
+        std::memcpy(out, bytes.data(), std::size_t(bytes.size()));
+        out += bytes.size();
     }
     return result;
 }

@@ -33,7 +33,7 @@ public:
     RegexReplacement(const QString& replacement, int groupCount);
 
     // The replacement for an occurrence of `text` with these group ranges.
-    QByteArray expand(const QByteArray& text, const QList<TextRange>& groups) const;
+    QByteArray expand(const QByteArray& text, const OccurrenceGroups& groups) const;
 
 private:
     std::vector<std::variant<QByteArray, int>> m_pieces; // literal UTF-8 bytes or a group number

@@ -113,6 +113,7 @@ void SearchEngine::readBlock(qsizetype start, qsizetype end)
     m_block.start = start;
     m_block.end = end;
     m_block.occurrences.clear();
+    m_block.lastAnswer = -1;
     Walk walk = walkFrom(start);
     while (std::optional<Occurrence> found = walkWithin(walk, end))
         m_block.occurrences.append(std::move(*found));
@@ -128,12 +129,19 @@ std::optional<Occurrence> SearchEngine::findBackward(TextRange range)
             readBlock(std::max(m_subject.start, Utf8Text::lineStart(data, reach)), end);
         }
         // The last occurrence of the block that ends by `end`; the walk's
-        // occurrences follow one another, so their ends rise.
+        // occurrences follow one another, so their ends rise. A backward run
+        // asks next for the one before the last answer: look there first.
         const QList<Occurrence>& found = m_block.occurrences;
-        auto after = std::upper_bound(found.begin(), found.end(), end,
-                                      [](qsizetype value, const Occurrence& o) { return value < o.range.end; });
-        if (after != found.begin()) {
-            const Occurrence& last = *std::prev(after);
+        auto endsBy = [&](qsizetype i) { return found[i].range.end <= end; };
+        qsizetype after = m_block.lastAnswer;
+        if (!(after >= 1 && after <= found.size() && endsBy(after - 1) && (after == found.size() || !endsBy(after)))) {
+            after = std::upper_bound(found.begin(), found.end(), end,
+                                     [](qsizetype value, const Occurrence& o) { return value < o.range.end; })
+                - found.begin();
+        }
+        if (after > 0) {
+            m_block.lastAnswer = after - 1;
+            const Occurrence& last = found[after - 1];
             if (last.range.start < range.start)
                 return std::nullopt;
             return last;

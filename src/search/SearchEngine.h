@@ -18,6 +18,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <memory>
 #include <optional>
@@ -33,11 +34,14 @@ struct SearchRequest {
     bool regularExpression = false;
 };
 
+// Regular expressions: the range of each group, group 0 first (the whole
+// occurrence); a group that took no part is {-1, -1}. Held in place for a few
+// groups: a replace all makes hundreds of thousands of occurrences.
+using OccurrenceGroups = QVarLengthArray<TextRange, 4>;
+
 struct Occurrence {
     TextRange range;
-    // Regular expressions: the range of each group, group 0 first (the
-    // whole occurrence); a group that took no part is {-1, -1}.
-    QList<TextRange> groups;
+    OccurrenceGroups groups; // regular expressions only
 };
 
 // Why a regular expression cannot be used.
@@ -120,6 +124,7 @@ private:
         qsizetype start = -1;
         qsizetype end = -1;
         QList<Occurrence> occurrences;
+        qsizetype lastAnswer = -1; // the index of the occurrence found last
     };
     void readBlock(qsizetype start, qsizetype end);
 
