@@ -10,17 +10,6 @@
 
 namespace {
 
-void typeText(SlotEditor& editor, const QString& text)
-{
-    for (const QChar c : text) {
-        if (c == u'\n')
-            QTest::keyClick(&editor, Qt::Key_Return);
-        else
-            QTest::keyClick(&editor, c.toLatin1());
-        QCoreApplication::processEvents();
-    }
-}
-
 // Plays `steps` on the editor: a letter or blank is typed, "R" is Enter, "Z"
 // undo, "Y" redo, "d" caret down, "E" end of the line, "h" start of the
 // line, "H" start of the text, "\b" backspace.
@@ -85,7 +74,7 @@ private slots:
         editor.show();
         editor.loadUtf8("keep   \nline\n");
         editor.setCursorPosition(1, 4);
-        typeText(editor, QStringLiteral(" :=   "));
+        play(editor, QStringLiteral(" :=   "));
         // The caret is still on the edited line: the editor shows the blanks,
         // the file must not get them; the file's own blanks stay.
         QCOMPARE(editor.utf8Text(), QByteArray("keep   \nline :=   \n"));
@@ -98,7 +87,7 @@ private slots:
         editor.show();
         editor.loadUtf8("a\nb\n");
         editor.setCursorPosition(0, 1);
-        typeText(editor, QStringLiteral("   "));
+        play(editor, QStringLiteral("   "));
         QCoreApplication::processEvents();
         editor.setDocumentModified(false); // what a save does
         QSignalSpy changes(&editor, &SlotEditor::userChanged);
