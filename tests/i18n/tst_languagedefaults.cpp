@@ -20,7 +20,7 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<int>("keys");
         QTest::addColumn<int>("reads");
-        QTest::newRow("erreur: 13 keys") << "erreur" << 13 << 13;
+        QTest::newRow("erreur: 17 keys") << "erreur" << 17 << 17;
         QTest::newRow("menus: 59 keys, EdUndoHint read twice") << "menus" << 59 << 60;
         QTest::newRow("Dialog: 26 keys") << "Dialog" << 26 << 26;
         QTest::newRow("status: 1 key") << "status" << 1 << 1;
