@@ -1,17 +1,21 @@
 // The search cases, over a large file in a real editor with the search
-// controller, the user's part in the dialogs played by a script:
+// controller, the user's part in the dialogs played by a script. "find" and
+// "replace-all" take any combination of plain|regex, case|nocase and
+// forward|backward, the dialog's defaults (plain, nocase, forward) for the
+// words left out:
 //
-// "find FILE plain|regex forward|backward": search next from the start to
-// an occurrence near the end (or search previous from the end to one near
-// the start), selection and repaint included, against a bare scan of the
-// same text (memmem, or one QRegularExpression over the whole text).
-// Target: 16 ms.
+// "find FILE [COMBINATION]": search next from the start to an identifier
+// found only near the end (search previous from the end to one found only
+// near the start), selection and repaint included, against a bare scan of
+// the same text in a bare editor: memmem, a case-folded scan, or one PCRE2
+// match with the same options. Target: 16 ms.
 //
-// "replace-all FILE plain|regex": replace every "resultdef" by "resdef", or
-// every "\$([0-9A-Fa-f]+)\b" by "0x$1", answering "Oui pour &tous" at the
-// first question, from OK to the repaint, against sed doing the same to the
-// file. It checks the count against grep -o, the saved bytes against sed's
-// output, and that one undo brings the text back. Target: 0.5 s.
+// "replace-all FILE [COMBINATION]": replace every "e" by "é", or every
+// "([a-z])e" by "$1E" (several hundred thousand occurrences), answering "Oui
+// pour &tous" at the first question, from OK to the repaint, against sed
+// doing the same to the file. It checks the count against grep -o (-oi), the
+// saved bytes against sed's output, and that one undo brings the text back.
+// Target: 0.5 s.
 //
 // "replace-step FILE": with the question at each occurrence of "begin",
 // from three places in the file, the time from answering "replace" to the
@@ -48,6 +52,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
 
 namespace {
 
@@ -57,7 +65,39 @@ struct DialogInput {
     bool regex = false;
     bool caseSensitive = true;
     bool fromCursor = false;
+    bool backwards = false;
 };
+
+// One of the eight ways to search: plain or regular expression, with or
+// without match case, forward or backward.
+struct Combination {
+    bool regex = false;
+    bool caseSensitive = false;
+    bool forward = true;
+
+    // From the words after FILE; false on a word it does not know.
+    bool read(const QStringList& words)
+    {
+        for (const QString& word : words) {
+            if (word == QLatin1String("plain") || word == QLatin1String("regex"))
+                regex = word == QLatin1String("regex");
+            else if (word == QLatin1String("case") || word == QLatin1String("nocase"))
+                caseSensitive = word == QLatin1String("case");
+            else if (word == QLatin1String("forward") || word == QLatin1String("backward"))
+                forward = word == QLatin1String("forward");
+            else
+                return false;
+        }
+        return true;
+    }
+    QString name() const
+    {
+        return QStringLiteral("%1 %2 %3")
+            .arg(regex ? "regex" : "plain", caseSensitive ? "case" : "nocase", forward ? "forward" : "backward");
+    }
+};
+
+constexpr const char* CombinationUsage = "[plain|regex] [case|nocase] [forward|backward]";
 
 // A window with one editor holding FILE and the search controller over it.
 class SearchSetup {
@@ -105,6 +145,10 @@ public:
             setBox("cbSearchFromCursor", input.fromCursor);
             setBox("cbSearchWholeWords", false);
             setBox("cbSearchSelectedOnly", false);
+            dialog
+                .findChild<QAbstractButton*>(input.backwards ? QStringLiteral("rgSearchDirectionBackward")
+                                                             : QStringLiteral("rgSearchDirectionForward"))
+                ->setChecked(true);
             if (confirmed)
                 confirmed->start();
             dialog.findChild<QAbstractButton*>(QStringLiteral("btnOK"))->click();
@@ -136,21 +180,61 @@ bool wholeWordAt(const QByteArray& text, qsizetype at, qsizetype length)
 
 // An identifier of eight or more characters whose first occurrence lies in
 // the last 5% of the text (forward), or whose last one lies in the first 5%
-// (backward), as a whole word there.
-QByteArray pickTarget(const QByteArray& text, bool forward)
+// (backward), as a whole word there; without match case, occurrences in any
+// case count.
+QByteArray pickTarget(const QByteArray& text, bool forward, bool caseSensitive)
 {
     static const QRegularExpression identifier(QStringLiteral("[A-Za-z_][A-Za-z0-9_]{7,}"));
+    const QByteArray folded = caseSensitive ? text : text.toLower();
     const qsizetype size = text.size();
     const qsizetype from = forward ? size - size / 50 : 0;
     const QString region = QString::fromUtf8(text.mid(from, size / 50));
     for (QRegularExpressionMatchIterator it = identifier.globalMatch(region); it.hasNext();) {
         const QByteArray word = it.next().captured().toUtf8();
-        const qsizetype at = forward ? text.indexOf(word) : text.lastIndexOf(word);
+        const QByteArray key = caseSensitive ? word : word.toLower();
+        const qsizetype at = forward ? folded.indexOf(key) : folded.lastIndexOf(key);
         if ((forward ? at >= size - size / 20 : at <= size / 20) && wholeWordAt(text, at, word.size()))
-            return word;
+            return text.mid(at, word.size());
     }
     return QByteArray();
 }
+
+// One compiled PCRE2 expression with the engine's options, for the bare
+// scans the regular-expression cases are measured against.
+class BareRegex {
+public:
+    BareRegex(const QByteArray& pattern, bool caseSensitive)
+    {
+        int error = 0;
+        PCRE2_SIZE offset = 0;
+        uint32_t options = PCRE2_UTF | PCRE2_UCP | PCRE2_MULTILINE | PCRE2_MATCH_INVALID_UTF;
+        if (!caseSensitive)
+            options |= PCRE2_CASELESS;
+        m_code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.constData()), PCRE2_SIZE(pattern.size()), options,
+                               &error, &offset, nullptr);
+        pcre2_jit_compile(m_code, PCRE2_JIT_COMPLETE);
+        m_data = pcre2_match_data_create_from_pattern(m_code, nullptr);
+    }
+    ~BareRegex()
+    {
+        pcre2_match_data_free(m_data);
+        pcre2_code_free(m_code);
+    }
+    // The first match at or after `from`, or -1.
+    qsizetype find(const char* text, qsizetype size, qsizetype from)
+    {
+        if (pcre2_match(m_code, reinterpret_cast<PCRE2_SPTR>(text), PCRE2_SIZE(size), PCRE2_SIZE(from), 0, m_data,
+                        nullptr)
+            < 0)
+            return -1;
+        return qsizetype(pcre2_get_ovector_pointer(m_data)[0]);
+    }
+    qsizetype end() const { return qsizetype(pcre2_get_ovector_pointer(m_data)[1]); }
+
+private:
+    pcre2_code* m_code = nullptr;
+    pcre2_match_data* m_data = nullptr;
+};
 
 QByteArray runTool(const QString& program, const QStringList& arguments, const QString& outputFile = QString())
 {
@@ -175,19 +259,18 @@ int fail(const char* what)
 
 int runFindBench(const QStringList& arguments, int runs)
 {
-    if (arguments.size() != 3 || !QFileInfo(arguments[0]).isFile()
-        || !QStringList{"plain", "regex"}.contains(arguments[1])
-        || !QStringList{"forward", "backward"}.contains(arguments[2])) {
-        std::fprintf(stderr, "usage: quillforge-bench find FILE plain|regex forward|backward [-n RUNS]\n");
+    Combination combination;
+    if (arguments.isEmpty() || !QFileInfo(arguments[0]).isFile() || !combination.read(arguments.mid(1))) {
+        std::fprintf(stderr, "usage: quillforge-bench find FILE %s [-n RUNS]\n", CombinationUsage);
         return 2;
     }
-    const bool regex = arguments[1] == QLatin1String("regex");
-    const bool forward = arguments[2] == QLatin1String("forward");
+    const bool regex = combination.regex;
+    const bool forward = combination.forward;
     SearchSetup setup;
     if (!setup.open(arguments[0]))
         return 1;
     const QByteArray text = setup.editor->utf8Text();
-    const QByteArray word = pickTarget(text, forward);
+    const QByteArray word = pickTarget(text, forward, combination.caseSensitive);
     if (word.isEmpty())
         return fail("no identifier of the file's end (start) occurs only there");
     const qsizetype expected = forward ? text.indexOf(word) : text.lastIndexOf(word);
@@ -195,11 +278,12 @@ int runFindBench(const QStringList& arguments, int runs)
     input.pattern = regex ? QStringLiteral("\\b") + QString::fromUtf8(word) + QStringLiteral("\\b")
                           : QString::fromUtf8(word);
     input.regex = regex;
+    input.caseSensitive = combination.caseSensitive;
     setup.queueDialog(input);
     setup.controller->actSearchExecute();
-    std::printf("find %s %s: \"%s\", %s at byte %lld of %lld\n", qPrintable(arguments[1]), qPrintable(arguments[2]),
-                qPrintable(input.pattern), forward ? "first" : "last", static_cast<long long>(expected),
-                static_cast<long long>(text.size()));
+    const QString name = QStringLiteral("find ") + combination.name();
+    std::printf("%s: \"%s\", %s at byte %lld of %lld\n", qPrintable(name), qPrintable(input.pattern),
+                forward ? "first" : "last", static_cast<long long>(expected), static_cast<long long>(text.size()));
 
     // The floor: a bare editor holding the same text, scanned raw, selecting
     // and showing the same occurrence.
@@ -210,37 +294,46 @@ int runFindBench(const QStringList& arguments, int runs)
     bare.show();
     QApplication::processEvents();
     bare.SendScintilla(QsciScintillaBase::SCI_SETTEXT, text.constData());
-    const QRegularExpression baselineRegex(input.pattern);
+    BareRegex bareRegex(input.pattern.toUtf8(), combination.caseSensitive);
+    const QByteArray lowerWord = word.toLower();
     qsizetype baselineFound = -1;
     auto baseline = [&] {
+        // The editor's buffer ends with a NUL byte.
         const char* data = reinterpret_cast<const char*>(
             bare.SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
-        if (!regex && forward) {
-            const void* at = memmem(data, std::size_t(size), word.constData(), std::size_t(word.size()));
+        const auto n = std::size_t(word.size());
+        baselineFound = -1;
+        if (regex) {
+            for (qsizetype at = bareRegex.find(data, size, 0); at >= 0;
+                 at = forward ? -1 : bareRegex.find(data, size, bareRegex.end())) {
+                baselineFound = at;
+            }
+        } else if (forward && combination.caseSensitive) {
+            const void* at = memmem(data, std::size_t(size), word.constData(), n);
             baselineFound = at ? static_cast<const char*>(at) - data : -1;
-        } else if (!regex) {
-            baselineFound = -1;
+        } else if (forward) {
+            const char* at = strcasestr(data, word.constData());
+            baselineFound = at ? at - data : -1;
+        } else if (combination.caseSensitive) {
             for (qsizetype end = size; end > 0;) {
                 const void* at = memrchr(data, word[0], std::size_t(end));
                 if (!at)
                     break;
                 end = static_cast<const char*>(at) - data;
-                if (end + word.size() <= size
-                    && std::memcmp(data + end, word.constData(), std::size_t(word.size())) == 0) {
+                if (end + qsizetype(n) <= size && std::memcmp(data + end, word.constData(), n) == 0) {
                     baselineFound = end;
                     break;
                 }
             }
         } else {
-            const QString whole = QString::fromUtf8(data, size);
-            qsizetype found16 = -1;
-            if (forward) {
-                found16 = baselineRegex.match(whole).capturedStart();
-            } else {
-                for (QRegularExpressionMatchIterator it = baselineRegex.globalMatch(whole); it.hasNext();)
-                    found16 = it.next().capturedStart();
+            // The first letter in either case, then the rest folded.
+            const char first = lowerWord[0];
+            for (qsizetype at = size - qsizetype(n); at >= 0; --at) {
+                if ((data[at] | 0x20) == first && strncasecmp(data + at, lowerWord.constData(), n) == 0) {
+                    baselineFound = at;
+                    break;
+                }
             }
-            baselineFound = found16 < 0 ? -1 : QStringView(whole).left(found16).toUtf8().size();
         }
         const auto from = static_cast<unsigned long>(baselineFound);
         const long to = long(baselineFound + word.size());
@@ -254,7 +347,7 @@ int runFindBench(const QStringList& arguments, int runs)
     SearchRequest request;
     request.pattern = input.pattern;
     request.regularExpression = regex;
-    request.caseSensitive = true;
+    request.caseSensitive = combination.caseSensitive;
     for (int i = 0; i < runs; ++i) {
         engineOnly << Bench::timeMs([&] {
             std::unique_ptr<SearchEngine> engine = SearchEngine::create(request, setup.editor->utf8Text(), nullptr);
@@ -282,13 +375,12 @@ int runFindBench(const QStringList& arguments, int runs)
     }
     if (!right || baselineFound != expected || setup.prompts.asked().size() != 1)
         return fail("the search did not select the expected occurrence");
-    std::printf("find %s %s: the search itself (snapshot and engine) %.1f ms, median of %d\n", qPrintable(arguments[1]),
-                qPrintable(arguments[2]), Bench::median(engineOnly), runs);
-    const QString name = QStringLiteral("find %1 %2").arg(arguments[1], arguments[2]);
-    Bench::printClosingLine(qPrintable(name),
-                            regex ? QStringLiteral("bare editor, one QRegularExpression over the text")
-                                  : QStringLiteral("bare editor, memmem over the text"),
-                            timings);
+    std::printf("%s: the search itself (snapshot and engine) %.1f ms, median of %d\n", qPrintable(name),
+                Bench::median(engineOnly), runs);
+    const QString floorName = regex ? QStringLiteral("bare editor, one PCRE2 match over the text")
+        : combination.caseSensitive ? QStringLiteral("bare editor, memmem over the text")
+                                    : QStringLiteral("bare editor, case-folded scan of the text");
+    Bench::printClosingLine(qPrintable(name), floorName, timings);
     return 0;
 }
 
@@ -296,21 +388,24 @@ int runFindBench(const QStringList& arguments, int runs)
 
 int runReplaceAllBench(const QStringList& arguments, int runs)
 {
-    if (arguments.size() != 2 || !QFileInfo(arguments[0]).isFile()
-        || !QStringList{"plain", "regex"}.contains(arguments[1])) {
-        std::fprintf(stderr, "usage: quillforge-bench replace-all FILE plain|regex [-n RUNS]\n");
+    Combination combination;
+    if (arguments.isEmpty() || !QFileInfo(arguments[0]).isFile() || !combination.read(arguments.mid(1))) {
+        std::fprintf(stderr, "usage: quillforge-bench replace-all FILE %s [-n RUNS]\n", CombinationUsage);
         return 2;
     }
     const QString path = QFileInfo(arguments[0]).absoluteFilePath();
-    const bool regex = arguments[1] == QLatin1String("regex");
+    const bool regex = combination.regex;
     DialogInput input;
     input.regex = regex;
-    input.pattern = regex ? QStringLiteral("\\$([0-9A-Fa-f]+)\\b") : QStringLiteral("resultdef");
-    input.replacement = regex ? QStringLiteral("0x$1") : QStringLiteral("resdef");
-    const QStringList grepArguments = regex ? QStringList{"-oE", "\\$([0-9A-Fa-f]+)\\b", path}
-                                            : QStringList{"-o", "resultdef", path};
-    const QStringList sedArguments = regex ? QStringList{"-E", "s/\\$([0-9A-Fa-f]+)\\b/0x\\1/g", path}
-                                           : QStringList{"s/resultdef/resdef/g", path};
+    input.caseSensitive = combination.caseSensitive;
+    input.backwards = !combination.forward;
+    input.pattern = regex ? QStringLiteral("([a-z])e") : QStringLiteral("e");
+    input.replacement = regex ? QStringLiteral("$1E") : QStringLiteral("é");
+    const QString grepOptions = QStringLiteral("-o") + (combination.caseSensitive ? "" : "i") + (regex ? "E" : "F");
+    const QString sedFlags = combination.caseSensitive ? QStringLiteral("g") : QStringLiteral("gI");
+    const QStringList grepArguments{grepOptions, input.pattern, path};
+    const QStringList sedArguments = regex ? QStringList{"-E", "s/([a-z])e/\\1E/" + sedFlags, path}
+                                           : QStringList{"s/e/é/" + sedFlags, path};
 
     SearchSetup setup;
     if (!setup.open(path))
@@ -341,18 +436,20 @@ int runReplaceAllBench(const QStringList& arguments, int runs)
     }
 
     // The result of the last run: the count, the saved bytes, one undo.
+    const QString name = QStringLiteral("replace-all ") + combination.name();
     const int reached = setup.controller->lastRunCount();
     QFile sedFile(sedOutput);
     const QByteArray sedBytes = sedFile.open(QIODevice::ReadOnly) ? sedFile.readAll() : QByteArray();
     const QByteArray saved = DocumentFile::toFileBytes(setup.editor->utf8Text(), setup.document.format);
     setup.editor->undo();
     const bool undone = setup.editor->utf8Text() == original;
-    std::printf("replace-all %s: %d occurrences (grep -o: %d), saved file %s sed's output, one undo %s\n",
-                qPrintable(arguments[1]), reached, grepCount, saved == sedBytes ? "identical to" : "DIFFERS from",
+    std::printf("%s: \"%s\" by \"%s\", %d occurrences (grep %s: %d), saved file %s sed's output, one undo %s\n",
+                qPrintable(name), qPrintable(input.pattern), qPrintable(input.replacement), reached,
+                qPrintable(grepOptions), grepCount, saved == sedBytes ? "identical to" : "DIFFERS from",
                 undone ? "restores the text" : "DOES NOT restore the text");
     if (reached != grepCount || saved != sedBytes || !undone || setup.prompts.pendingReplies() != 0)
         return fail("replace-all does not match grep and sed");
-    Bench::printClosingLine(qPrintable(QStringLiteral("replace-all ") + arguments[1]), QStringLiteral("sed"), timings);
+    Bench::printClosingLine(qPrintable(name), QStringLiteral("sed"), timings);
     return 0;
 }
 
@@ -446,8 +543,10 @@ int runReplaceStepBench(const QStringList& arguments, int runs)
     return 0;
 }
 
-const BenchRegistration findRegistration({"find", "FILE plain|regex forward|backward", &runFindBench});
-const BenchRegistration replaceAllRegistration({"replace-all", "FILE plain|regex", &runReplaceAllBench});
+const BenchRegistration findRegistration({"find", "FILE [plain|regex] [case|nocase] [forward|backward]",
+                                          &runFindBench});
+const BenchRegistration replaceAllRegistration({"replace-all", "FILE [plain|regex] [case|nocase] [forward|backward]",
+                                                &runReplaceAllBench});
 const BenchRegistration replaceStepRegistration({"replace-step", "FILE", &runReplaceStepBench});
 
 } // namespace

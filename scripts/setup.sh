@@ -6,7 +6,7 @@ set -euo pipefail
 # What the IDE needs to build and run (./run.sh installs only these) ...
 QF_RUN_PACKAGES=(
   cmake g++ make pkg-config dpkg-dev
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libqscintilla2-qt6-dev qt6-translations-l10n
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libqscintilla2-qt6-dev qt6-translations-l10n libpcre2-dev
   fp-compiler fp-docs
   binutils-mingw-w64-x86-64 cpp
   fonts-liberation fonts-dejavu xterm
@@ -14,7 +14,7 @@ QF_RUN_PACKAGES=(
 # ... and what the tests, the benchmarks and the screenshots add (./test.sh).
 QF_TEST_PACKAGES=(
   fpc-source
-  xvfb xauth x11-apps imagemagick xdotool
+  xvfb xauth x11-apps imagemagick xdotool openbox
   file desktop-file-utils appstream lintian
   python3 poppler-utils libreoffice-writer-nogui
   texlive-latex-base texlive-latex-recommended lmodern

@@ -8,6 +8,7 @@
 
 #include "documents/ColourScheme.h"
 #include "documents/PascalLexer.h"
+#include "platform/Utf8Text.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -19,6 +20,9 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -56,11 +60,18 @@ SlotEditor::SlotEditor(QWidget* parent)
     connect(this, &QsciScintilla::linesChanged, this, &SlotEditor::updateGutterWidth);
     // Lines edited by the user lose their trailing blanks once the caret has
     // left them (the text may not change inside a change notification, so the
-    // lines are marked there and trimmed when the caret moves).
-    connect(this, &QsciScintilla::cursorPositionChanged, this, [this](int line, int) { trimEditedLinesBut(line); });
+    // lines are marked there and trimmed when the caret moves). The editor's
+    // caret report compares positions, and a trim can bring the caret of the
+    // next line to the position last reported: the update itself says when
+    // the caret moved.
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+        if (updated & SC_UPDATE_SELECTION)
+            trimEditedLinesBut(int(SendScintilla(SCI_LINEFROMPOSITION, SendScintilla(SCI_GETCURRENTPOS))));
+    });
     connect(this, &QsciScintilla::SCN_MODIFIED, this,
-            [this](int position, int modificationType, const char*, int length, int linesAdded, int, int, int, int,
+            [this](int position, int modificationType, const char* text, int length, int linesAdded, int, int, int, int,
                    int) {
+                followUndoHistory(position, modificationType, text, length);
                 if (m_loading || m_trimming || m_replacing
                     || !(modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
                     return;
@@ -236,6 +247,7 @@ void SlotEditor::loadUtf8(const QByteArray& utf8)
     SendScintilla(SCI_SETREADONLY, wasReadOnly ? 1 : 0);
     SendScintilla(SCI_MARKERDELETEALL, EditedLineMarker);
     m_untrimmedEdits = 0;
+    m_redoSteps.clear();
     m_documentModified = false;
     m_loading = false;
     updateGutterWidth();
@@ -315,7 +327,7 @@ long SlotEditor::endWithoutTrailingBlanks(int line) const
 
 void SlotEditor::trimEditedLinesBut(int caretLine)
 {
-    if (m_untrimmedEdits == 0 || isReadOnly())
+    if (m_untrimmedEdits == 0 || isReadOnly() || m_textHolds > 0)
         return;
     QList<int> lines;
     for (long line = SendScintilla(SCI_MARKERNEXT, 0L, EditedLineMask); line >= 0;
@@ -324,6 +336,8 @@ void SlotEditor::trimEditedLinesBut(int caretLine)
     // Markers of lines that were joined or deleted are gone with them.
     m_untrimmedEdits = int(lines.size());
     m_trimming = true;
+    // One undo step for all.
+    bool stepOpen = false;
     // From the last line up, so that no trim moves a line still to come.
     for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
         const int line = *it;
@@ -335,10 +349,96 @@ void SlotEditor::trimEditedLinesBut(int caretLine)
         const long trimmed = endWithoutTrailingBlanks(line);
         if (trimmed == end)
             continue;
+        if (!stepOpen) {
+            SendScintilla(SCI_BEGINUNDOACTION);
+            stepOpen = true;
+        }
         SendScintilla(SCI_SETTARGETRANGE, trimmed, end);
         SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(0), "");
     }
+    if (stepOpen)
+        SendScintilla(SCI_ENDUNDOACTION);
     m_trimming = false;
+}
+
+SlotEditor::TextHold::TextHold(SlotEditor& editor)
+    : m_editor(editor)
+{
+    ++m_editor.m_textHolds;
+}
+
+SlotEditor::TextHold::~TextHold()
+{
+    if (--m_editor.m_textHolds > 0)
+        return;
+    const long caret = m_editor.SendScintilla(SCI_GETCURRENTPOS);
+    m_editor.trimEditedLinesBut(int(m_editor.SendScintilla(SCI_LINEFROMPOSITION, caret)));
+}
+
+void SlotEditor::followUndoHistory(int position, int modificationType, const char* text, int length)
+{
+    if (!(modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
+        return;
+    if (modificationType & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO)) {
+        m_stepOnlyBlanks = m_stepOnlyBlanks && onlyTrailingBlanks(position, modificationType, text, length);
+        return;
+    }
+    // A change of its own ends what can be redone.
+    m_redoSteps.clear();
+}
+
+bool SlotEditor::onlyTrailingBlanks(int position, int modificationType, const char* text, int length)
+{
+    for (int i = 0; i < length; ++i) {
+        if (text[i] != ' ' && text[i] != '\t')
+            return false;
+    }
+    // What follows the change on its line is blank too.
+    const long from = (modificationType & SC_MOD_INSERTTEXT) ? position + length : position;
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, SendScintilla(SCI_LINEFROMPOSITION, from));
+    for (long at = from; at < end; ++at) {
+        const int ch = int(SendScintilla(SCI_GETCHARAT, at));
+        if (ch != ' ' && ch != '\t')
+            return false;
+    }
+    return true;
+}
+
+void SlotEditor::undo()
+{
+    // Undo goes on over steps that only take trailing blanks away or bring
+    // them back (the trims, blanks typed at a line's end, an indentation
+    // alone) to one that changes what the user sees; redo brings the same
+    // steps back together.
+    if (isReadOnly())
+        return;
+    int steps = 0;
+    while (isUndoAvailable()) {
+        m_stepOnlyBlanks = true;
+        QsciScintilla::undo();
+        ++steps;
+        if (!m_stepOnlyBlanks)
+            break;
+    }
+    if (steps > 0)
+        m_redoSteps.append(steps);
+}
+
+void SlotEditor::redo()
+{
+    if (isReadOnly() || !isRedoAvailable())
+        return;
+    if (!m_redoSteps.isEmpty()) {
+        for (int steps = m_redoSteps.takeLast(); steps > 0 && isRedoAvailable(); --steps)
+            QsciScintilla::redo();
+        return;
+    }
+    while (isRedoAvailable()) {
+        m_stepOnlyBlanks = true;
+        QsciScintilla::redo();
+        if (!m_stepOnlyBlanks)
+            break;
+    }
 }
 
 QByteArray SlotEditor::textForSaving() const
@@ -366,6 +466,20 @@ void SlotEditor::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::NoModifier && smartTab()) {
         event->accept();
         return;
+    }
+    // The editor's own undo and redo keys go through undo() and redo(), which
+    // take a trim together with the edit it follows.
+    const Qt::KeyboardModifiers modifiers = event->modifiers()
+        & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const int key = event->key() | modifiers.toInt();
+    for (const auto& [command, act] :
+         {std::pair{QsciCommand::Undo, &SlotEditor::undo}, std::pair{QsciCommand::Redo, &SlotEditor::redo}}) {
+        const QsciCommand* bound = standardCommands()->find(command);
+        if (bound && key != 0 && (key == bound->key() || key == bound->alternateKey())) {
+            event->accept();
+            (this->*act)();
+            return;
+        }
     }
     QsciScintilla::keyPressEvent(event);
 }
@@ -466,46 +580,16 @@ void SlotEditor::showScrollHint()
 
 namespace {
 
-// Reads one UTF-8 sequence starting at `cells[2 * index]` of SCI_GETSTYLEDTEXT's
-// output (character and style bytes interleaved). Returns the code point, or
-// U+FFFD for a byte that starts no valid sequence; `length` gets the bytes used.
-char32_t decodeUtf8Cell(const unsigned char* cells, long index, long size, int* length)
+// The character at `cells[2 * index]` of SCI_GETSTYLEDTEXT's output
+// (character and style bytes interleaved), U+FFFD for a byte that starts no
+// valid sequence; `length` gets the bytes it takes.
+char32_t decodeCell(const unsigned char* cells, long index, long size, int* length)
 {
-    const auto byteAt = [&](long i) { return cells[2 * i]; };
-    const unsigned char lead = byteAt(index);
-    *length = 1;
-    if (lead < 0x80)
-        return lead;
-    int extra = 0;
-    char32_t codePoint = 0;
-    char32_t minimum = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        extra = 1;
-        codePoint = lead & 0x1F;
-        minimum = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        extra = 2;
-        codePoint = lead & 0x0F;
-        minimum = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        extra = 3;
-        codePoint = lead & 0x07;
-        minimum = 0x10000;
-    } else {
-        return 0xFFFD;
-    }
-    if (index + extra >= size)
-        return 0xFFFD;
-    for (int k = 1; k <= extra; ++k) {
-        const unsigned char next = byteAt(index + k);
-        if ((next & 0xC0) != 0x80)
-            return 0xFFFD;
-        codePoint = (codePoint << 6) | (next & 0x3F);
-    }
-    if (codePoint < minimum || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-        return 0xFFFD;
-    *length = 1 + extra;
-    return codePoint;
+    char bytes[4];
+    const long count = std::min(4L, size - index);
+    for (long k = 0; k < count; ++k)
+        bytes[k] = char(cells[2 * (index + k)]);
+    return Utf8Text::decodeAt(bytes, count, 0, length);
 }
 
 } // namespace
@@ -528,7 +612,7 @@ StyledText SlotEditor::styledText()
     qsizetype units = 0;
     for (long index = 0; index < size;) {
         int length = 1;
-        const char32_t codePoint = decodeUtf8Cell(cell, index, size, &length);
+        const char32_t codePoint = decodeCell(cell, index, size, &length);
         const unsigned char style = cell[2 * index + 1];
         used[style] = true;
         if (codePoint >= 0x10000) {
@@ -579,6 +663,7 @@ bool SlotEditor::replaceWholeText(const QByteArray& utf8)
     SendScintilla(SCI_SETXOFFSET, 0);
     SendScintilla(SCI_MARKERDELETEALL, EditedLineMarker);
     m_untrimmedEdits = 0;
+    m_redoSteps.clear();
     m_loading = false;
     updateGutterWidth();
     return true;
@@ -657,26 +742,39 @@ bool SlotEditor::applyChanges(const QList<TextChange>& changes)
         return false;
     if (changes.isEmpty())
         return true;
-    QList<TextChange> sorted = changes;
-    std::sort(sorted.begin(), sorted.end(),
-              [](const TextChange& a, const TextChange& b) { return a.range.start < b.range.start; });
-    const qsizetype spanStart = sorted.first().range.start;
-    const qsizetype spanEnd = sorted.last().range.end;
+    // In the order of the text; a run hands them over in its walking order,
+    // forward or backward, so a sort is seldom needed.
+    auto before = [](const TextChange& a, const TextChange& b) { return a.range.start < b.range.start; };
+    QList<const TextChange*> sorted;
+    sorted.reserve(changes.size());
+    for (const TextChange& change : changes)
+        sorted.append(&change);
+    if (std::is_sorted(changes.begin(), changes.end(),
+                       [&](const TextChange& a, const TextChange& b) { return before(b, a); }))
+        std::reverse(sorted.begin(), sorted.end());
+    else if (!std::is_sorted(changes.begin(), changes.end(), before))
+        std::sort(sorted.begin(), sorted.end(),
+                  [&](const TextChange* a, const TextChange* b) { return before(*a, *b); });
+    const qsizetype spanStart = sorted.first()->range.start;
+    const qsizetype spanEnd = sorted.last()->range.end;
 
     // One replacement of the whole span: the editor does its line and undo
     // book-keeping once, rather than once per change.
     const char* current = reinterpret_cast<const char*>(
         SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(spanStart), long(spanEnd - spanStart)));
     qsizetype size = spanEnd - spanStart;
-    for (const TextChange& change : sorted)
-        size += change.text.size() - change.range.length();
-    QByteArray span;
-    span.reserve(size);
+    for (const TextChange* change : sorted)
+        size += change->text.size() - change->range.length();
+    QByteArray span(size, Qt::Uninitialized);
+    char* out = span.data();
     qsizetype copied = spanStart;
-    for (const TextChange& change : sorted) {
-        span.append(current + (copied - spanStart), change.range.start - copied);
-        span.append(change.text);
-        copied = change.range.end;
+    for (const TextChange* change : sorted) {
+        const qsizetype kept = change->range.start - copied;
+        std::memcpy(out, current + (copied - spanStart), std::size_t(kept));
+        out += kept;
+        std::memcpy(out, change->text.constData(), std::size_t(change->text.size()));
+        out += change->text.size();
+        copied = change->range.end;
     }
 
     // Replacements are a change of the user's but not typing: the lines they

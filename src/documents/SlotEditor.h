@@ -58,6 +58,29 @@ public:
 
     static QFont editorFont();
 
+    // Undo and redo never stop on a step that only changes trailing blanks
+    // (a trim, blanks typed at a line's end, an indentation alone): they take
+    // such steps together with the next one that changes what the user sees.
+    void undo() override;
+    void redo() override;
+
+    // While a TextHold lives, the text changes only through applyChanges:
+    // the lines the user edited keep their trailing blanks wherever the caret
+    // goes, so that positions taken from a snapshot of the text stay true.
+    // When it ends, those lines (but the caret's) are trimmed, in one step
+    // of their own. A replace run holds the text from its snapshot to its
+    // last change.
+    class TextHold {
+    public:
+        explicit TextHold(SlotEditor& editor);
+        ~TextHold();
+        TextHold(const TextHold&) = delete;
+        TextHold& operator=(const TextHold&) = delete;
+
+    private:
+        SlotEditor& m_editor;
+    };
+
 signals:
     // A change of the text made through the editor (typing, deleting, pasting,
     // undo, redo); loading and clearing are not such changes.
@@ -81,6 +104,13 @@ private:
     void updateGutterWidth();
     void markEditedLines(int firstLine, int lastLine);
     void trimEditedLinesBut(int caretLine);
+    // Notes what SCN_MODIFIED tells about the undo history: whether the step
+    // undone or redone changes only trailing blanks, and a change that ends
+    // the redo history.
+    void followUndoHistory(int position, int modificationType, const char* text, int length);
+    // Whether the text inserted or deleted at `position` is blanks followed
+    // by nothing but blanks on its line.
+    bool onlyTrailingBlanks(int position, int modificationType, const char* text, int length);
     // The end of `line`'s text without its trailing blanks and tabs.
     long endWithoutTrailingBlanks(int line) const;
     QsciLexer* makeLexer(Highlighter highlighter);
@@ -105,6 +135,13 @@ private:
     int m_gutterDigits = 0;
     bool m_trimming = false;  // trimming blanks: no change of the user's
     bool m_replacing = false; // a replacement: a change, but its lines are not marked as typed
+    int m_textHolds = 0;      // TextHolds alive: no trimming
+    // While one step is undone or redone: whether it changed only trailing
+    // blanks so far.
+    bool m_stepOnlyBlanks = true;
+    // For each undo() whose steps can be redone, most recent last: how many
+    // steps it undid, to be redone together.
+    QList<int> m_redoSteps;
     // Lines edited by the user and not trimmed yet carry an invisible marker,
     // which Scintilla moves with its line through every insert, delete, undo
     // and redo; this counts the markers placed, so that a caret move in a text

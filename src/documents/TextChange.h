@@ -24,3 +24,8 @@ struct TextChange {
 
     friend bool operator==(const TextChange&, const TextChange&) = default;
 };
+
+// Lists of them grow by moving bytes: a replace all makes hundreds of
+// thousands.
+Q_DECLARE_TYPEINFO(TextRange, Q_PRIMITIVE_TYPE);
+Q_DECLARE_TYPEINFO(TextChange, Q_RELOCATABLE_TYPE);

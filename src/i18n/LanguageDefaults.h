@@ -55,6 +55,14 @@ inline constexpr LanguageText LanguageDefaults[] = {
     {"erreur", "imp_imprimer", u"Impossible d'imprimer le document.", TextTarget::TextTable},
     {"erreur", "lic_lect_seule", u"Ce document est en lecture seule : l'en-tête de licence ne peut pas y être inséré.",
      TextTarget::TextTable},
+    {"erreur", "rempl_lect_seule", u"Ce document est en lecture seule : rien n'y peut être remplacé.",
+     TextTarget::TextTable},
+    {"erreur", "exp_reg_incorrecte", u"Expression régulière incorrecte : %s (%s, caractère %s)", TextTarget::TextTable},
+    {"erreur", "question_rempl",
+     u"La question de remplacement (clé AskRepText de la section [Dialog] du fichier de langue) ne peut pas être "
+     u"posée, elle ne doit demander qu'un texte : %s",
+     TextTarget::TextTable},
+    {"erreur", "ligne_complexe", u"Non parcouru, expression trop complexe : ligne %s", TextTarget::TextTable},
     // [menus]
     {"menus", "MenFichier", u"&Fichier", TextTarget::MenuCaption},
     {"menus", "MenFicNouv", u"&Nouveau", TextTarget::MenuCaption},
@@ -217,6 +225,6 @@ constexpr std::size_t countLanguageTexts(bool inTextTable)
 inline constexpr std::size_t TextTableSize = countLanguageTexts(true);
 inline constexpr std::size_t MainWindowTextCount = countLanguageTexts(false);
 
-static_assert(LanguageReadCount == 148, "147 keys, one of them read twice");
-static_assert(TextTableSize == 88);
+static_assert(LanguageReadCount == 152, "151 keys, one of them read twice");
+static_assert(TextTableSize == 92);
 static_assert(MainWindowTextCount == 60);

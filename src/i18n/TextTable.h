@@ -1,4 +1,4 @@
-// The 86 replaceable texts that dialogs and messages read when they are
+// The 90 replaceable texts that dialogs and messages read when they are
 // shown. The main window owns the one instance; only ApplyLanguage writes it,
 // every other part of the program reads it by section and key.
 #pragma once

@@ -16,6 +16,8 @@ class QWidget;
 class Prompts {
 public:
     enum class Answer { Yes, No, Cancel };
+    // The icon of a plain message.
+    enum class Icon { None, Information };
 
     // The open dialog keeps its state between uses; the caller owns that state
     // and passes it in and out.
@@ -47,8 +49,8 @@ public:
     // `defaultAnswer`, Escape Cancel.
     virtual Answer confirm(const QString& text, Answer defaultAnswer = Answer::Yes) = 0;
     // Plain message with an OK button, titled `title` (the application's
-    // title when empty).
-    virtual void inform(const QString& text, const QString& title = QString()) = 0;
+    // title when empty), with no icon unless one is asked for.
+    virtual void inform(const QString& text, const QString& title = QString(), Icon icon = Icon::None) = 0;
     // The one place that shows an error's message and lets the program go on.
     virtual void error(const QString& text) = 0;
     // Both return true when the user confirmed; `state` is updated either way

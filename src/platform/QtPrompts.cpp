@@ -127,9 +127,10 @@ Prompts::Answer QtPrompts::confirm(const QString& text, Answer defaultAnswer)
     }
 }
 
-void QtPrompts::inform(const QString& text, const QString& title)
+void QtPrompts::inform(const QString& text, const QString& title, Icon icon)
 {
-    showPlain(parentWindow(), QMessageBox::NoIcon, title.isEmpty() ? applicationTitle() : title, text);
+    showPlain(parentWindow(), icon == Icon::Information ? QMessageBox::Information : QMessageBox::NoIcon,
+              title.isEmpty() ? applicationTitle() : title, text);
 }
 
 void QtPrompts::error(const QString& text)

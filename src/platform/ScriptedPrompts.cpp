@@ -16,14 +16,14 @@ ScriptedPrompts::Reply ScriptedPrompts::nextReply(Kind kind)
 
 Prompts::Answer ScriptedPrompts::confirm(const QString& text, Answer defaultAnswer)
 {
-    m_asked.append({Kind::Confirm, text, {}, defaultAnswer});
+    m_asked.append({Kind::Confirm, text, {}, Icon::None, defaultAnswer});
     return nextReply(Kind::Confirm).answer;
 }
 
-void ScriptedPrompts::inform(const QString& text, const QString& title)
+void ScriptedPrompts::inform(const QString& text, const QString& title, Icon icon)
 {
     // Message boxes with only OK need no scripted reply.
-    m_asked.append({Kind::Inform, text, title});
+    m_asked.append({Kind::Inform, text, title, icon});
 }
 
 void ScriptedPrompts::error(const QString& text)

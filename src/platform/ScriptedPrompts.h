@@ -15,8 +15,9 @@ public:
 
     struct Asked {
         Kind kind;
-        QString text;  // message text, or the dialog's title
-        QString title; // message box title; for dialogs, the preset file name
+        QString text;           // message text, or the dialog's title
+        QString title;          // message box title; for dialogs, the preset file name
+        Icon icon = Icon::None; // a plain message's icon
         // For questions: what Enter answers.
         Answer defaultAnswer = Answer::Yes;
     };
@@ -47,7 +48,7 @@ public:
     void queueDialog(std::function<int(QDialog&)> act);
 
     Answer confirm(const QString& text, Answer defaultAnswer = Answer::Yes) override;
-    void inform(const QString& text, const QString& title = QString()) override;
+    void inform(const QString& text, const QString& title = QString(), Icon icon = Icon::None) override;
     void error(const QString& text) override;
     bool openFile(OpenDialogState& state) override;
     bool saveFile(SaveDialogState& state) override;

@@ -2,8 +2,11 @@
 
 #include "i18n/TextTable.h"
 #include "platform/DialogDesign.h"
+#include "platform/FormatText.h"
+#include "search/SearchMessages.h"
 
 #include <QLabel>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
@@ -85,38 +88,9 @@ void TConfirmReplaceDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-std::optional<QString> TConfirmReplaceDialog::formatPrompt(const QString& pattern, const QString& text,
-                                                           QString* errorText)
+std::optional<QString> TConfirmReplaceDialog::formatPrompt(const QString& pattern, const QString& text)
 {
-    QString result;
-    int conversions = 0;
-    bool wellFormed = true;
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] != u'%') {
-            result += pattern[i];
-            continue;
-        }
-        const QChar next = i + 1 < pattern.size() ? pattern[i + 1] : QChar();
-        if (next == u'%') {
-            result += u'%';
-        } else if (next == u's' || next == u'S') {
-            result += text;
-            ++conversions;
-        } else {
-            wellFormed = false;
-            break;
-        }
-        ++i;
-    }
-    if (wellFormed && conversions == 1)
-        return result;
-    if (errorText) {
-        *errorText = QStringLiteral("Le texte de la question de remplacement (clé AskRepText de la section "
-                                    "[Dialog] du fichier de langue) doit contenir %s exactement une fois, et aucun "
-                                    "autre % que %% :\n")
-            + pattern;
-    }
-    return std::nullopt;
+    return formatText(pattern, {text});
 }
 
 int TConfirmReplaceDialog::MulDiv(int number, int numerator, int denominator)
@@ -158,11 +132,11 @@ QString TConfirmReplaceDialog::fittedPrompt(const QString& searchText) const
                                                 Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, prompt);
         return used.width() <= room.width() && used.height() <= room.height();
     };
-    QString prompt = formatPrompt(m_promptPattern, searchText, nullptr).value_or(QString());
+    QString prompt = formatPrompt(m_promptPattern, searchText).value_or(QString());
     for (int budget = metrics.horizontalAdvance(searchText); !fits(prompt) && budget > 0;) {
         budget = budget * 4 / 5;
         const QString shortened = metrics.elidedText(searchText, Qt::ElideMiddle, budget);
-        prompt = formatPrompt(m_promptPattern, shortened, nullptr).value_or(QString());
+        prompt = formatPrompt(m_promptPattern, shortened).value_or(QString());
     }
     return prompt;
 }
@@ -170,9 +144,50 @@ QString TConfirmReplaceDialog::fittedPrompt(const QString& searchText) const
 bool TConfirmReplaceDialog::PlacePrompt(const ScreenArea& area, int x, int lineTop, int lineBottom,
                                         const QString& searchText, QString* errorText)
 {
-    if (!formatPrompt(m_promptPattern, searchText, errorText))
+    if (!formatPrompt(m_promptPattern, searchText)) {
+        if (errorText)
+            *errorText = searchMessage(m_texts, "erreur", "question_rempl", {m_promptPattern});
         return false;
+    }
     m_lblConfirmation->setText(fittedPrompt(searchText));
-    move(promptPosition(area, frameGeometry().size(), x, lineTop, lineBottom));
+    m_placement = Placement{area, x, lineTop, lineBottom, QSize()};
+    place();
     return true;
+}
+
+QSize TConfirmReplaceDialog::outerSize() const
+{
+    if (m_frameSize.isValid())
+        return m_frameSize;
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!owner || !owner->isVisible())
+        return frameGeometry().size();
+    // The same title bar and side borders; a dialog of fixed size has no grip
+    // to be resized by, so its bottom border is as thin as its sides.
+    const QRect ownerFrame = owner->frameGeometry();
+    const QRect ownerClient = owner->geometry();
+    const int side = ownerClient.left() - ownerFrame.left();
+    return size() + QSize(ownerFrame.width() - ownerClient.width(), ownerClient.top() - ownerFrame.top() + side);
+}
+
+void TConfirmReplaceDialog::place()
+{
+    if (!m_placement)
+        return;
+    m_placement->outer = outerSize();
+    move(promptPosition(m_placement->area, m_placement->outer, m_placement->x, m_placement->lineTop,
+                        m_placement->lineBottom));
+}
+
+void TConfirmReplaceDialog::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    // The window system frames the dialog as it shows it: a frame other than
+    // the one assumed moves the dialog to where its real frame belongs.
+    const QRect frame = frameGeometry();
+    if (!isVisible() || frame == geometry())
+        return;
+    m_frameSize = frame.size();
+    if (m_placement && m_frameSize != m_placement->outer)
+        place();
 }

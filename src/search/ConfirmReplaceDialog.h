@@ -45,17 +45,19 @@ public:
     const QString& promptPattern() const { return m_promptPattern; }
 
     // Puts the question about `searchText` into the label and moves the
-    // dialog beside the occurrence (see promptPosition). False, with
-    // `errorText` set and nothing changed, when the prompt pattern does not
-    // hold exactly one "%s".
+    // dialog beside the occurrence (see promptPosition), with its frame: the
+    // window system's once it has shown the dialog, the frame of the window
+    // it belongs to before (and the dialog moves again if its own turns out
+    // different when it shows). False, with `errorText` set and nothing
+    // changed, when the prompt pattern needs more than the one text.
     bool PlacePrompt(const ScreenArea& area, int x, int lineTop, int lineBottom, const QString& searchText,
                      QString* errorText);
 
-    // The prompt pattern with its one "%s" replaced by `text` ("%%" stands
-    // for "%"); nothing, with `errorText` set, for a pattern with no "%s",
-    // more than one, or another conversion. The pattern is never handed to a
-    // formatting function.
-    static std::optional<QString> formatPrompt(const QString& pattern, const QString& text, QString* errorText);
+    // The prompt pattern filled with `text` as the platform's formatting
+    // fills it with one string: "%s" (or none at all: the pattern is shown
+    // as it is), "%%" for "%"; nothing for a pattern that needs a second
+    // argument or one that is not a string.
+    static std::optional<QString> formatPrompt(const QString& pattern, const QString& text);
 
     // Where a dialog of outer size `outer` goes: centred over an area no
     // wider than itself, else at `x` kept within the area's right edge;
@@ -68,16 +70,31 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void FormShow();
     void fitLayout();
+    // The dialog's outer size: with its own frame once the window system has
+    // framed it, else with the frame of the window it belongs to.
+    QSize outerSize() const;
+    void place();
     // The question fitted to the label: the search text is shortened in
     // its middle when the whole question would not fit.
     QString fittedPrompt(const QString& searchText) const;
 
     const TextTable& m_texts;
     QString m_promptPattern;
+    // The last placement asked for, and the outer size it assumed.
+    struct Placement {
+        ScreenArea area;
+        int x = 0;
+        int lineTop = 0;
+        int lineBottom = 0;
+        QSize outer;
+    };
+    std::optional<Placement> m_placement;
+    QSize m_frameSize; // the outer size the window system gave it, once shown
     QLabel* m_lblConfirmation = nullptr;
     QLabel* m_image1 = nullptr;
     QPushButton* m_btnReplace = nullptr;

@@ -1,6 +1,6 @@
 #include "search/PlainSearch.h"
 
-#include "search/Utf8Text.h"
+#include "platform/Utf8Text.h"
 
 #include <QChar>
 
@@ -64,8 +64,8 @@ qsizetype findMaskedByte(const unsigned char* text, qsizetype from, qsizetype to
 
 } // namespace
 
-PlainSearch::PlainSearch(const SearchRequest& request, QByteArray text)
-    : SearchEngine(std::move(text))
+PlainSearch::PlainSearch(const SearchRequest& request, QByteArray text, TextRange subject)
+    : SearchEngine(std::move(text), subject)
     , m_replacement(request.replacement.toUtf8())
     , m_caseSensitive(request.caseSensitive)
     , m_wholeWords(request.wholeWords)
@@ -79,6 +79,7 @@ PlainSearch::PlainSearch(const SearchRequest& request, QByteArray text)
 
     if (m_caseSensitive) {
         m_needle = pattern.toUtf8();
+        m_longestMatch = m_needle.size();
         return;
     }
     for (int byte = 'A'; byte <= 'Z'; ++byte)
@@ -87,6 +88,15 @@ PlainSearch::PlainSearch(const SearchRequest& request, QByteArray text)
     for (char32_t c : pattern.toUcs4()) {
         m_folded.push_back(fold(c));
         ascii = ascii && m_folded.back() < 0x80;
+    }
+    m_longestMatch = 4 * qsizetype(m_folded.size());
+    m_foldedNext.assign(m_folded.size(), 0);
+    for (std::size_t i = 1, k = 0; i < m_folded.size(); ++i) {
+        while (k > 0 && m_folded[i] != m_folded[k])
+            k = std::size_t(m_foldedNext[k - 1]);
+        if (m_folded[i] == m_folded[k])
+            ++k;
+        m_foldedNext[i] = int(k);
     }
     if (ascii) {
         for (char32_t c : m_folded)
@@ -139,38 +149,60 @@ qsizetype PlainSearch::findBytes(qsizetype from, qsizetype to) const
     return -1;
 }
 
-std::optional<Occurrence> PlainSearch::findFoldedInLine(qsizetype from, qsizetype to) const
+qsizetype PlainSearch::nextNonAscii(qsizetype pos, qsizetype limit)
 {
     const char* data = m_text.constData();
-    const qsizetype size = m_text.size();
-    std::vector<char32_t> folded;
-    std::vector<qsizetype> offsets; // byte offset of each character, then of the end
-    folded.reserve(std::size_t(to - from));
-    offsets.reserve(std::size_t(to - from) + 1);
+    if (m_asciiFrom < 0 || pos < m_asciiFrom || pos > m_asciiTo) {
+        m_asciiFrom = pos;
+        m_asciiTo = Utf8Text::firstNonAscii(data, pos, limit);
+        m_asciiStop = m_asciiTo < limit;
+    } else if (!m_asciiStop && m_asciiTo < limit) {
+        m_asciiTo = Utf8Text::firstNonAscii(data, m_asciiTo, limit);
+        m_asciiStop = m_asciiTo < limit;
+    }
+    return std::min(m_asciiTo, limit);
+}
+
+std::optional<Occurrence> PlainSearch::findFoldedInLine(qsizetype from, qsizetype to, qsizetype startLimit) const
+{
+    // A walk over the folded characters that never steps back (Knuth, Morris
+    // and Pratt), with the byte offsets of the last characters in a ring.
+    const char* data = m_text.constData();
+    const std::size_t n = m_folded.size();
+    std::vector<qsizetype> starts(n + 1);
+    std::size_t matched = 0;
+    std::size_t index = 0; // characters read
     for (qsizetype pos = from; pos < to;) {
         int length = 0;
-        folded.push_back(fold(Utf8Text::decodeAt(data, size, pos, &length)));
-        offsets.push_back(pos);
+        const char32_t c = fold(Utf8Text::decodeAt(data, to, pos, &length));
+        starts[index % (n + 1)] = pos;
         pos += length;
-    }
-    offsets.push_back(to);
-    const std::size_t n = m_folded.size();
-    for (std::size_t i = 0; i + n <= folded.size(); ++i) {
-        if (std::equal(m_folded.begin(), m_folded.end(), folded.begin() + qsizetype(i))
-            && accepts(offsets[i], offsets[i + n]))
-            return Occurrence{TextRange{offsets[i], offsets[i + n]}, {}};
+        ++index;
+        while (matched > 0 && c != m_folded[matched])
+            matched = std::size_t(m_foldedNext[matched - 1]);
+        if (c == m_folded[matched])
+            ++matched;
+        if (matched < n)
+            continue;
+        const qsizetype start = starts[(index - n) % (n + 1)];
+        if (start > startLimit)
+            return std::nullopt;
+        if (accepts(start, pos))
+            return Occurrence{TextRange{start, pos}, {}};
+        matched = std::size_t(m_foldedNext[n - 1]);
     }
     return std::nullopt;
 }
 
-std::optional<Occurrence> PlainSearch::findForward(qsizetype from, qsizetype to)
+std::optional<Occurrence> PlainSearch::findFirst(qsizetype from, qsizetype startLimit)
 {
     if (!m_searchable)
         return std::nullopt;
-    const qsizetype n = m_needle.size();
+    const qsizetype end = m_subject.end;
     if (m_caseSensitive) {
+        const qsizetype n = m_needle.size();
         for (qsizetype pos = from;;) {
-            const qsizetype found = findBytes(pos, to);
+            const qsizetype found = findBytes(pos, std::min(end, startLimit + n));
             if (found < 0)
                 return std::nullopt;
             if (accepts(found, found + n))
@@ -178,26 +210,38 @@ std::optional<Occurrence> PlainSearch::findForward(qsizetype from, qsizetype to)
             pos = found + 1;
         }
     }
+    return findFolded(from, startLimit);
+}
 
-    // Case folded: ASCII stretches on their bytes, each line holding other
-    // characters decoded and folded.
+std::optional<Occurrence> PlainSearch::findFolded(qsizetype from, qsizetype startLimit)
+{
+    // Lines of ASCII on their bytes, each line holding other characters
+    // decoded and folded. Past startLimit plus the longest occurrence no
+    // character can belong to an occurrence that starts in time.
     const char* data = m_text.constData();
-    const qsizetype size = m_text.size();
-    for (qsizetype pos = from; pos < to;) {
-        const qsizetype other = Utf8Text::firstNonAscii(data, pos, to);
-        for (qsizetype start = pos; n > 0;) {
-            const qsizetype found = findBytes(start, other);
+    const qsizetype end = m_subject.end;
+    const qsizetype reach = std::min(end, startLimit + m_longestMatch);
+    const qsizetype n = m_needle.size();
+    for (qsizetype pos = from; pos <= startLimit && pos < end;) {
+        const qsizetype other = nextNonAscii(pos, reach);
+        // The lines before the one holding `other` are ASCII.
+        qsizetype lineFrom = other;
+        if (other < reach) {
+            while (lineFrom > pos && !Utf8Text::isLineBreak(data[lineFrom - 1]))
+                --lineFrom;
+        }
+        for (qsizetype at = pos; n > 0;) {
+            const qsizetype found = findBytes(at, std::min(lineFrom, startLimit + n));
             if (found < 0)
                 break;
             if (accepts(found, found + n))
                 return Occurrence{TextRange{found, found + n}, {}};
-            start = found + 1;
+            at = found + 1;
         }
-        if (other >= to)
+        if (other >= reach || lineFrom > startLimit)
             return std::nullopt;
-        const qsizetype lineFrom = std::max(pos, Utf8Text::lineStart(data, other));
-        const qsizetype lineTo = std::min(to, Utf8Text::lineEnd(data, size, other));
-        if (std::optional<Occurrence> found = findFoldedInLine(lineFrom, lineTo))
+        const qsizetype lineTo = Utf8Text::lineEnd(data, end, other);
+        if (std::optional<Occurrence> found = findFoldedInLine(lineFrom, lineTo, startLimit))
             return found;
         pos = lineTo;
     }

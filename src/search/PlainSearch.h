@@ -10,20 +10,25 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 class PlainSearch : public SearchEngine {
 public:
-    PlainSearch(const SearchRequest& request, QByteArray text);
+    PlainSearch(const SearchRequest& request, QByteArray text, TextRange subject);
 
     QByteArray replacementFor(const Occurrence& occurrence) const override;
 
 protected:
-    std::optional<Occurrence> findForward(qsizetype from, qsizetype to) override;
+    std::optional<Occurrence> findFirst(qsizetype from, qsizetype startLimit) override;
 
 private:
     qsizetype findBytes(qsizetype from, qsizetype to) const;
-    std::optional<Occurrence> findFoldedInLine(qsizetype from, qsizetype to) const;
+    std::optional<Occurrence> findFolded(qsizetype from, qsizetype startLimit);
+    std::optional<Occurrence> findFoldedInLine(qsizetype from, qsizetype to, qsizetype startLimit) const;
     bool accepts(qsizetype start, qsizetype end) const;
+    // The first byte of [pos, limit) that is not ASCII, or `limit`; what it
+    // has read is kept, so that a walk reads each byte once.
+    qsizetype nextNonAscii(qsizetype pos, qsizetype limit);
 
     QByteArray m_replacement;
     bool m_caseSensitive = false;
@@ -33,7 +38,9 @@ private:
     // case, else its folding when that is pure ASCII (empty otherwise: only
     // lines with other characters can then hold it).
     QByteArray m_needle;
-    std::u32string m_folded; // the folded pattern, without match case
+    std::u32string m_folded;       // the folded pattern, without match case
+    std::vector<int> m_foldedNext; // its failure function, for a walk that never steps back
+    qsizetype m_longestMatch = 0;  // the most bytes an occurrence can take
     std::array<unsigned char, 256> m_fold{};
     // Folded ASCII search looks for one byte of the needle first, the one
     // least likely in source text: its offset, value and the bits ORed into
@@ -41,4 +48,9 @@ private:
     qsizetype m_anchorOffset = 0;
     unsigned char m_anchor = 0;
     unsigned char m_anchorFold = 0;
+    // Known ASCII: [m_asciiFrom, m_asciiTo); m_asciiTo is a byte that is not
+    // ASCII when m_asciiStop, else where reading stopped.
+    qsizetype m_asciiFrom = -1;
+    qsizetype m_asciiTo = -1;
+    bool m_asciiStop = false;
 };

@@ -1,22 +1,14 @@
 #include "search/RegexSearch.h"
 
-#include "search/Utf8Text.h"
+#include "platform/Utf8Text.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
-
-// Each window holds whole lines of about this many bytes: an occurrence near
-// the search's start is found without decoding the rest of the text.
-constexpr qsizetype WindowBytes = 256 * 1024;
-
-// CR LF, LF and CR all end a line for "^", "$" and ".".
-const QString NewlinePrefix = QStringLiteral("(*ANYCRLF)");
-
-bool isLineBreak(QChar c)
-{
-    return c == u'\n' || c == u'\r';
-}
 
 bool isAsciiDigit(QChar c)
 {
@@ -106,17 +98,29 @@ RegexReplacement::RegexReplacement(const QString& replacement, int groupCount)
     flushLiteral();
 }
 
-QByteArray RegexReplacement::expand(const QByteArray& text, const QList<TextRange>& groups) const
+QByteArray RegexReplacement::expand(const QByteArray& text, const OccurrenceGroups& groups) const
 {
-    QByteArray result;
-    for (const auto& piece : m_pieces) {
-        if (const auto* literal = std::get_if<QByteArray>(&piece)) {
-            result += *literal;
-            continue;
-        }
+    // The bytes of each piece, measured first so that the result is made
+    // once: a replace all expands hundreds of thousands of these.
+    auto bytesOf = [&](const std::variant<QByteArray, int>& piece) -> QByteArrayView {
+        if (const auto* literal = std::get_if<QByteArray>(&piece))
+            return *literal;
         const int group = std::get<int>(piece);
         if (group < groups.size() && groups[group].start >= 0)
-            result.append(text.constData() + groups[group].start, groups[group].length());
+            return QByteArrayView(text.constData() + groups[group].start, groups[group].length());
+        return {};
+    };
+    if (m_pieces.size() == 1 && std::holds_alternative<QByteArray>(m_pieces.front()))
+        return std::get<QByteArray>(m_pieces.front());
+    qsizetype size = 0;
+    for (const auto& piece : m_pieces)
+        size += bytesOf(piece).size();
+    QByteArray result(size, Qt::Uninitialized);
+    char* out = result.data();
+    for (const auto& piece : m_pieces) {
+        const QByteArrayView bytes = bytesOf(piece);
+        std::memcpy(out, bytes.data(), std::size_t(bytes.size()));
+        out += bytes.size();
     }
     return result;
 }
@@ -124,161 +128,243 @@ QByteArray RegexReplacement::expand(const QByteArray& text, const QList<TextRang
 // ---------------------------------------------------------------------------
 // Engine
 
-RegexSearch::RegexSearch(const SearchRequest& request, QByteArray text)
-    : SearchEngine(std::move(text))
+namespace {
+
+// The options PCRE2 takes only at the very start of a pattern, as "(*NAME)"
+// or "(*NAME=digits)".
+constexpr const char* StartOptions[] = {
+    "UTF",
+    "UCP",
+    "NO_AUTO_POSSESS",
+    "NO_DOTSTAR_ANCHOR",
+    "NO_JIT",
+    "NO_START_OPT",
+    "NOTEMPTY",
+    "NOTEMPTY_ATSTART",
+    "CR",
+    "LF",
+    "CRLF",
+    "ANYCRLF",
+    "ANY",
+    "NUL",
+    "BSR_ANYCRLF",
+    "BSR_UNICODE",
+    "LIMIT_DEPTH=",
+    "LIMIT_HEAP=",
+    "LIMIT_MATCH=",
+    "LIMIT_RECURSION=",
+};
+
+// How long the run of start options at the head of `pattern` is.
+qsizetype startOptionsLength(const QByteArray& pattern)
+{
+    qsizetype at = 0;
+    while (pattern.mid(at, 2) == "(*") {
+        const qsizetype close = pattern.indexOf(')', at);
+        if (close < 0)
+            break;
+        const QByteArray item = pattern.mid(at + 2, close - at - 2);
+        const qsizetype equals = item.indexOf('=');
+        const QByteArray name = equals < 0 ? item : item.left(equals + 1);
+        const QByteArray digits = equals < 0 ? QByteArray() : item.mid(equals + 1);
+        const bool known = std::any_of(std::begin(StartOptions), std::end(StartOptions),
+                                       [&](const char* option) { return name == option; });
+        const bool wellFormed = equals < 0
+            || (!digits.isEmpty()
+                && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }));
+        if (!known || !wellFormed)
+            break;
+        at = close + 1;
+    }
+    return at;
+}
+
+// Called by the library at the end of every match it would report (and at
+// any callout of the user's own): refuses one that holds a line break or
+// starts or ends inside a CR LF pair, so that the library tries the next
+// way to match instead, and notes in `refused` (a bool) that it did.
+int refuseLineBreaks(pcre2_callout_block* block, void* refused)
+{
+    const auto* subject = reinterpret_cast<const char*>(block->subject);
+    const qsizetype size = qsizetype(block->subject_length);
+    const qsizetype start = qsizetype(block->start_match);
+    const qsizetype end = qsizetype(block->current_position);
+    const bool refuse = Utf8Text::insideCrLf(subject, size, start) || Utf8Text::insideCrLf(subject, size, end)
+        || (end > start
+            && (std::memchr(subject + start, '\n', std::size_t(end - start))
+                || std::memchr(subject + start, '\r', std::size_t(end - start))));
+    if (refuse)
+        *static_cast<bool*>(refused) = true;
+    return refuse ? 1 : 0;
+}
+
+// What the library says when it gives up on a start rather than finding no
+// match there.
+bool gaveUp(int result)
+{
+    return result < 0 && result != PCRE2_ERROR_NOMATCH;
+}
+
+} // namespace
+
+void RegexSearch::Free::operator()(pcre2_real_code_8* code) const
+{
+    pcre2_code_free(code);
+}
+
+void RegexSearch::Free::operator()(pcre2_real_match_data_8* data) const
+{
+    pcre2_match_data_free(data);
+}
+
+void RegexSearch::Free::operator()(pcre2_real_match_context_8* context) const
+{
+    pcre2_match_context_free(context);
+}
+
+void RegexSearch::Free::operator()(pcre2_real_jit_stack_8* stack) const
+{
+    pcre2_jit_stack_free(stack);
+}
+
+RegexSearch::RegexSearch(const SearchRequest& request, QByteArray text, TextRange subject)
+    : SearchEngine(std::move(text), subject)
     , m_searchable(!request.pattern.isEmpty())
 {
-    QRegularExpression::PatternOptions options = QRegularExpression::MultilineOption
-        | QRegularExpression::UseUnicodePropertiesOption;
+    uint32_t options = PCRE2_UTF | PCRE2_UCP | PCRE2_MULTILINE | PCRE2_MATCH_INVALID_UTF | PCRE2_USE_OFFSET_LIMIT;
     if (!request.caseSensitive)
-        options |= QRegularExpression::CaseInsensitiveOption;
-    m_regex = QRegularExpression(NewlinePrefix + request.pattern, options);
-    m_valid = m_regex.isValid();
-    if (!m_valid) {
-        const qsizetype offset = std::max<qsizetype>(0, m_regex.patternErrorOffset() - NewlinePrefix.size());
-        m_errorText = QStringLiteral("Expression régulière incorrecte : ") + request.pattern + QStringLiteral("\n")
-            + m_regex.errorString() + QStringLiteral(" (caractère ") + QString::number(offset + 1)
-            + QStringLiteral(")");
+        options |= PCRE2_CASELESS;
+    std::unique_ptr<pcre2_compile_context, void (*)(pcre2_compile_context*)> compileContext(
+        pcre2_compile_context_create(nullptr), pcre2_compile_context_free);
+    // CR LF, LF and CR all end a line for "^", "$" and ".".
+    pcre2_set_newline(compileContext.get(), PCRE2_NEWLINE_ANYCRLF);
+    auto compile = [&](const QByteArray& pattern, int* errorCode, PCRE2_SIZE* errorOffset) {
+        return pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.constData()), PCRE2_SIZE(pattern.size()), options,
+                             errorCode, errorOffset, compileContext.get());
+    };
+
+    // The pattern as typed must be valid on its own; the engine then asks the
+    // library to call it at the end of every match, within a group of the
+    // whole pattern. "\E" ends a quotation the pattern leaves open; a line
+    // break ends a comment of the extended syntax that would swallow the rest.
+    // (A pattern that fits neither is used as typed, without that call.)
+    const QByteArray typed = request.pattern.toUtf8();
+    int errorCode = 0;
+    PCRE2_SIZE errorOffset = 0;
+    m_code.reset(compile(typed, &errorCode, &errorOffset));
+    if (!m_code) {
+        PCRE2_UCHAR message[256];
+        const int length = pcre2_get_error_message(errorCode, message, sizeof message);
+        m_error.reason = QString::fromUtf8(reinterpret_cast<const char*>(message), std::max(0, length));
+        m_error.column = QString::fromUtf8(typed.left(qsizetype(errorOffset))).toUcs4().size() + 1;
         return;
     }
-    m_regex.optimize();
-    m_replacement = RegexReplacement(request.replacement, m_regex.captureCount());
+    // The library must be free to take less of a repeat at the end of the
+    // pattern when the call refuses a match: no repeat is made possessive.
+    // Its fast ways to skip start positions assume that a match does not
+    // depend on where it starts, which a refusal breaks: a search in which
+    // the call refused a match is done again without them.
+    options |= PCRE2_NO_AUTO_POSSESS;
+    const qsizetype head = startOptionsLength(typed);
+    for (const char* close : {"\\E)(?C)", "\\E\n)(?C)"}) {
+        const QByteArray wrapped = typed.left(head) + "(?:" + typed.mid(head) + close;
+        if (pcre2_code* code = compile(wrapped, &errorCode, &errorOffset)) {
+            m_code.reset(code);
+            options |= PCRE2_NO_START_OPTIMIZE;
+            m_everyStartCode.reset(compile(wrapped, &errorCode, &errorOffset));
+            pcre2_jit_compile(m_everyStartCode.get(), PCRE2_JIT_COMPLETE);
+            break;
+        }
+    }
+    pcre2_jit_compile(m_code.get(), PCRE2_JIT_COMPLETE);
+    pcre2_pattern_info(m_code.get(), PCRE2_INFO_CAPTURECOUNT, &m_groupCount);
+    m_matchData.reset(pcre2_match_data_create_from_pattern(m_code.get(), nullptr));
+    m_matchContext.reset(pcre2_match_context_create(nullptr));
+    m_jitStack.reset(pcre2_jit_stack_create(32 * 1024, 1024 * 1024, nullptr));
+    pcre2_jit_stack_assign(m_matchContext.get(), nullptr, m_jitStack.get());
+    pcre2_set_callout(m_matchContext.get(), &refuseLineBreaks, &m_refused);
+    m_replacement = RegexReplacement(request.replacement, m_groupCount);
 }
+
+RegexSearch::~RegexSearch() = default;
 
 QByteArray RegexSearch::replacementFor(const Occurrence& occurrence) const
 {
     return m_replacement.expand(m_text, occurrence.groups);
 }
 
-qsizetype RegexSearch::Window::byteAt(qsizetype utf16) const
+int RegexSearch::match(qsizetype from, qsizetype startLimit)
 {
-    auto after = std::upper_bound(anchors.begin(), anchors.end(), utf16,
-                                  [](qsizetype value, const Anchor& anchor) { return value < anchor.utf16; });
-    if (after == anchors.begin())
-        return start + utf16;
-    --after;
-    return after->byte + (utf16 - after->utf16);
+    pcre2_set_offset_limit(m_matchContext.get(), PCRE2_SIZE(startLimit - m_subject.start));
+    auto run = [&](const pcre2_code* code) {
+        return pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(m_text.constData() + m_subject.start),
+                           PCRE2_SIZE(m_subject.length()), PCRE2_SIZE(from - m_subject.start), 0, m_matchData.get(),
+                           m_matchContext.get());
+    };
+    m_refused = false;
+    const int result = run(m_code.get());
+    return m_refused && m_everyStartCode ? run(m_everyStartCode.get()) : result;
 }
 
-qsizetype RegexSearch::Window::utf16At(qsizetype byte) const
+std::optional<Occurrence> RegexSearch::occurrence() const
 {
-    auto after = std::upper_bound(anchors.begin(), anchors.end(), byte,
-                                  [](qsizetype value, const Anchor& anchor) { return value < anchor.byte; });
-    if (after == anchors.begin())
-        return byte - start;
-    --after;
-    return after->utf16 + (byte - after->byte);
-}
-
-void RegexSearch::ensureWindow(qsizetype pos, qsizetype to)
-{
-    const qsizetype size = m_text.size();
-    if (m_window.start >= 0 && m_window.start <= pos && (pos < m_window.end || m_window.end == size))
-        return;
-    const char* data = m_text.constData();
-    m_window.start = Utf8Text::lineStart(data, pos);
-    const qsizetype reach = std::max(pos, std::min(to, m_window.start + WindowBytes));
-    m_window.end = Utf8Text::nextLineStart(data, size, reach);
-    m_window.text.clear();
-    m_window.text.reserve(m_window.end - m_window.start);
-    m_window.anchors.clear();
-    for (qsizetype i = m_window.start; i < m_window.end;) {
-        const qsizetype other = Utf8Text::firstNonAscii(data, i, m_window.end);
-        m_window.text.append(QLatin1String(data + i, other - i));
-        if (other == m_window.end)
-            break;
-        int length = 0;
-        const char32_t c = Utf8Text::decodeAt(data, size, other, &length);
-        if (QChar::requiresSurrogates(c)) {
-            m_window.text.append(QChar(QChar::highSurrogate(c)));
-            m_window.text.append(QChar(QChar::lowSurrogate(c)));
-        } else {
-            m_window.text.append(QChar(char16_t(c)));
-        }
-        i = other + length;
-        m_window.anchors.push_back({m_window.text.size(), i});
-    }
-}
-
-Occurrence RegexSearch::occurrenceOf(const QRegularExpressionMatch& match, qsizetype utf16Base) const
-{
-    Occurrence occurrence;
-    const int count = m_regex.captureCount();
-    occurrence.groups.reserve(count + 1);
-    for (int group = 0; group <= count; ++group) {
-        const qsizetype start = match.capturedStart(group);
-        if (start < 0) {
-            occurrence.groups.append(TextRange{-1, -1});
+    const PCRE2_SIZE* offsets = pcre2_get_ovector_pointer(m_matchData.get());
+    Occurrence found;
+    found.groups.reserve(m_groupCount + 1);
+    for (int group = 0; group <= m_groupCount; ++group) {
+        const PCRE2_SIZE start = offsets[2 * group];
+        if (start == PCRE2_UNSET) {
+            found.groups.append(TextRange{-1, -1});
             continue;
         }
-        occurrence.groups.append(
-            TextRange{m_window.byteAt(utf16Base + start), m_window.byteAt(utf16Base + match.capturedEnd(group))});
+        found.groups.append(
+            TextRange{m_subject.start + qsizetype(start), m_subject.start + qsizetype(offsets[2 * group + 1])});
     }
-    occurrence.range = occurrence.groups.first();
-    return occurrence;
-}
-
-std::optional<Occurrence> RegexSearch::findForward(qsizetype from, qsizetype to)
-{
-    if (!m_searchable || !m_valid)
+    found.range = found.groups.first();
+    // A subject that ends with a line break has no line after it: "$"
+    // matches before that break, not again after it (as "^" does not).
+    const qsizetype end = m_subject.end;
+    if (found.range.start >= end && end > m_subject.start && Utf8Text::isLineBreak(m_text[end - 1]))
         return std::nullopt;
+    return found;
+}
+
+std::optional<Occurrence> RegexSearch::findFirst(qsizetype from, qsizetype startLimit)
+{
+    if (!m_searchable || !m_code)
+        return std::nullopt;
+    const int result = match(from, startLimit);
+    if (result >= 0)
+        return occurrence();
+    if (gaveUp(result))
+        return findLineByLine(from, startLimit);
+    return std::nullopt;
+}
+
+std::optional<Occurrence> RegexSearch::findLineByLine(qsizetype from, qsizetype startLimit)
+{
     const char* data = m_text.constData();
-    const qsizetype size = m_text.size();
-    // The windows are decoded by this class, so they hold well-formed UTF-16
-    // and need no checking before each match.
-    constexpr auto MatchOptions = QRegularExpression::DontCheckSubjectStringMatchOption;
-
-    for (qsizetype pos = from; pos <= to;) {
-        ensureWindow(pos, to);
-        const QStringView subject(m_window.text);
-        const QRegularExpressionMatch match = m_regex.match(subject, m_window.utf16At(pos),
-                                                            QRegularExpression::NormalMatch, MatchOptions);
-        if (!match.hasMatch()) {
-            if (m_window.end >= size || m_window.end > to)
-                return std::nullopt;
-            pos = m_window.end;
-            continue;
-        }
-
-        const qsizetype start16 = match.capturedStart();
-        const qsizetype end16 = match.capturedEnd();
-        std::optional<Occurrence> found;
-        if (std::any_of(subject.begin() + start16, subject.begin() + end16, isLineBreak)) {
-            // Try again within the line where the match starts, alone.
-            qsizetype lineStart16 = start16;
-            while (lineStart16 > 0 && !isLineBreak(subject[lineStart16 - 1]))
-                --lineStart16;
-            qsizetype lineEnd16 = start16;
-            while (lineEnd16 < subject.size() && !isLineBreak(subject[lineEnd16]))
-                ++lineEnd16;
-            const QRegularExpressionMatch inLine = m_regex.match(subject.mid(lineStart16, lineEnd16 - lineStart16),
-                                                                 start16 - lineStart16, QRegularExpression::NormalMatch,
-                                                                 MatchOptions);
-            if (!inLine.hasMatch()) {
-                // The match holds a line break, so this moves past it.
-                pos = Utf8Text::nextLineStart(data, size, m_window.byteAt(start16));
-                continue;
-            }
-            found = occurrenceOf(inLine, lineStart16);
-        } else {
-            found = occurrenceOf(match, 0);
-        }
-
-        const TextRange range = found->range;
-        if (range.start > to)
+    const qsizetype end = m_subject.end;
+    for (qsizetype line = from; line <= startLimit;) {
+        const qsizetype lineEnd = Utf8Text::lineEnd(data, end, line);
+        int result = match(line, std::min(startLimit, lineEnd));
+        if (result >= 0)
+            return occurrence();
+        if (lineEnd >= end)
             return std::nullopt;
-        // A text that ends with a line break has no line after it: "$"
-        // matches before that break, not again after it (as "^" does not).
-        if (range.start >= size && size > 0 && Utf8Text::isLineBreak(data[size - 1]))
-            return std::nullopt;
-        if (range.end > to || Utf8Text::insideCrLf(data, size, range.start)
-            || Utf8Text::insideCrLf(data, size, range.end)) {
-            if (range.start >= size)
+        const qsizetype next = Utf8Text::nextLineStart(data, end, lineEnd);
+        if (gaveUp(result)) {
+            skipLineAt(line);
+            // Past that line, the whole rest at once again.
+            if (next > startLimit)
                 return std::nullopt;
-            pos = Utf8Text::nextCharStart(data, size, range.start);
-            continue;
+            result = match(next, startLimit);
+            if (result >= 0)
+                return occurrence();
+            if (!gaveUp(result))
+                return std::nullopt;
         }
-        return found;
+        line = next;
     }
     return std::nullopt;
 }

@@ -1,18 +1,26 @@
-// The regular-expression engine: QRegularExpression (PCRE2 syntax) with
-// Unicode properties, "^" and "$" at every line start and end (CR LF, LF or
-// CR), case folded unless match case is asked for. It ignores whole words.
+// The regular-expression engine: PCRE2 over the snapshot's UTF-8 bytes, in
+// its own syntax, with Unicode properties, "^" and "$" at every line start
+// and end (CR LF, LF or CR), case folded unless match case is asked for. It
+// ignores whole words.
 //
-// The snapshot is decoded to UTF-16 one window of whole lines at a time and
-// each window is searched as one subject; a match that runs over a line break
-// is tried again within its own line alone, so occurrences never span one.
+// The subject is the whole text (or the selection), so "\A", "\z" and
+// look-behind see its real edges wherever a search starts. An occurrence
+// never spans a line break: at the end of every match the library asks the
+// engine, which refuses one that holds a break, and the library goes on with
+// the next way to match, as if the break were not there to be taken. When the
+// library gives up on a start (too much backtracking), the search goes on
+// line by line past that line, which it notes as skipped.
 #pragma once
 
 #include "search/SearchEngine.h"
 
-#include <QRegularExpression>
-
 #include <variant>
 #include <vector>
+
+struct pcre2_real_code_8;
+struct pcre2_real_match_data_8;
+struct pcre2_real_match_context_8;
+struct pcre2_real_jit_stack_8;
 
 // The replacement text of a regular-expression search, read once: "$n" and
 // "${n}" stand for group n, "$0" and "$&" for the whole occurrence, and a
@@ -25,7 +33,7 @@ public:
     RegexReplacement(const QString& replacement, int groupCount);
 
     // The replacement for an occurrence of `text` with these group ranges.
-    QByteArray expand(const QByteArray& text, const QList<TextRange>& groups) const;
+    QByteArray expand(const QByteArray& text, const OccurrenceGroups& groups) const;
 
 private:
     std::vector<std::variant<QByteArray, int>> m_pieces; // literal UTF-8 bytes or a group number
@@ -33,42 +41,42 @@ private:
 
 class RegexSearch : public SearchEngine {
 public:
-    RegexSearch(const SearchRequest& request, QByteArray text);
+    RegexSearch(const SearchRequest& request, QByteArray text, TextRange subject);
+    ~RegexSearch() override;
 
-    bool isValid() const { return m_valid; }
-    // For an invalid expression: the pattern and what is wrong with it.
-    QString errorText() const { return m_errorText; }
+    bool isValid() const { return m_code != nullptr; }
+    // For an invalid expression: what is wrong with it, and where.
+    PatternError error() const { return m_error; }
 
     QByteArray replacementFor(const Occurrence& occurrence) const override;
 
 protected:
-    std::optional<Occurrence> findForward(qsizetype from, qsizetype to) override;
+    std::optional<Occurrence> findFirst(qsizetype from, qsizetype startLimit) override;
 
 private:
-    // Whole lines of the snapshot decoded to UTF-16, with the points where
-    // byte and UTF-16 offsets stop running in step (after each non-ASCII
-    // character).
-    struct Window {
-        qsizetype start = -1; // byte offsets of the lines held
-        qsizetype end = -1;
-        QString text;
-        struct Anchor {
-            qsizetype utf16;
-            qsizetype byte;
-        };
-        std::vector<Anchor> anchors;
+    // One call of the library: the PCRE2 result code, with the match (if
+    // any) in m_matchData.
+    int match(qsizetype from, qsizetype startLimit);
+    std::optional<Occurrence> occurrence() const;
+    // After the library gave up somewhere at or after `from`: the search line
+    // by line, skipping each line it gives up on.
+    std::optional<Occurrence> findLineByLine(qsizetype from, qsizetype startLimit);
 
-        qsizetype byteAt(qsizetype utf16) const;
-        qsizetype utf16At(qsizetype byte) const;
+    struct Free {
+        void operator()(pcre2_real_code_8* code) const;
+        void operator()(pcre2_real_match_data_8* data) const;
+        void operator()(pcre2_real_match_context_8* context) const;
+        void operator()(pcre2_real_jit_stack_8* stack) const;
     };
-
-    void ensureWindow(qsizetype pos, qsizetype to);
-    Occurrence occurrenceOf(const QRegularExpressionMatch& match, qsizetype utf16Base) const;
-
-    QRegularExpression m_regex;
+    std::unique_ptr<pcre2_real_code_8, Free> m_code;
+    // The same, trying every start position (see match()).
+    std::unique_ptr<pcre2_real_code_8, Free> m_everyStartCode;
+    bool m_refused = false; // the last call of the library refused a match
+    std::unique_ptr<pcre2_real_match_data_8, Free> m_matchData;
+    std::unique_ptr<pcre2_real_match_context_8, Free> m_matchContext;
+    std::unique_ptr<pcre2_real_jit_stack_8, Free> m_jitStack;
+    int m_groupCount = 0;
     RegexReplacement m_replacement;
     bool m_searchable = false;
-    bool m_valid = false;
-    QString m_errorText;
-    Window m_window;
+    PatternError m_error;
 };

@@ -1,55 +1,94 @@
 #include "search/ReplaceRun.h"
 
-#include "search/Utf8Text.h"
+#include "platform/Utf8Text.h"
 
-ReplaceOutcome runReplace(SearchEngine& engine, TextRange range, SearchDirection direction, const ReplaceQuestion& ask)
+ReplaceRun::ReplaceRun(SearchEngine& engine, TextRange range, SearchDirection direction)
+    : m_engine(engine)
+    , m_forward(direction == SearchDirection::Forward)
 {
-    ReplaceOutcome outcome;
-    const char* data = engine.text().constData();
-    const qsizetype size = engine.text().size();
-    range.start = std::clamp<qsizetype>(range.start, 0, size);
-    range.end = std::clamp<qsizetype>(range.end, range.start, size);
-    const bool forward = direction == SearchDirection::Forward;
+    const TextRange subject = engine.subject();
+    m_range.start = std::clamp(range.start, subject.start, subject.end);
+    m_range.end = std::clamp(range.end, m_range.start, subject.end);
+}
+
+void ReplaceRun::run(const Question& ask)
+{
     bool replaceAll = false;
-    // Where the last non-empty occurrence ended (forward) or started
-    // (backward): no empty occurrence may sit there.
-    qsizetype touching = -1;
-    TextRange rest = range;
-
-    while (true) {
-        std::optional<Occurrence> found = engine.findNext(rest, direction);
-        if (!found)
-            break;
-        const TextRange at = found->range;
-        const bool empty = at.isEmpty();
-        if (forward)
-            rest.start = empty ? Utf8Text::nextCharStart(data, size, at.start) : at.end;
-        else
-            rest.end = empty ? (at.start > rest.start ? Utf8Text::previousCharStart(data, 0, at.start) : -1) : at.start;
-        const bool stop = forward ? rest.start > rest.end || (empty && at.start >= size) : rest.end < rest.start;
-        if (empty && at.start == touching) {
-            if (stop)
-                break;
-            continue;
-        }
-        touching = empty ? -1 : (forward ? at.end : at.start);
-
-        ++outcome.reached;
-        const TSynReplaceAction answer = replaceAll ? raReplaceAll : ask(*found, outcome.changes);
+    // False when the run ends here.
+    auto reach = [&](Occurrence&& found) {
+        ++m_reached;
+        const TSynReplaceAction answer = replaceAll ? raReplaceAll : ask(found);
         if (answer == raCancel) {
-            outcome.last = std::move(found);
-            outcome.lastReplaced = false;
-            outcome.cancelled = true;
-            break;
+            m_last = std::move(found);
+            m_lastReplaced = false;
+            m_cancelled = true;
+            return false;
         }
         const bool replace = answer == raReplace || answer == raReplaceAll;
+        if (answer == raReplaceAll && !replaceAll)
+            m_replaceAllChange = int(m_changes.size());
         replaceAll = replaceAll || answer == raReplaceAll;
         if (replace)
-            outcome.changes.append(TextChange{at, engine.replacementFor(*found)});
-        outcome.last = std::move(found);
-        outcome.lastReplaced = replace;
-        if (stop)
-            break;
+            m_changes.append(TextChange{found.range, m_engine.replacementFor(found)});
+        m_last = std::move(found);
+        m_lastReplaced = replace;
+        return true;
+    };
+
+    if (m_forward) {
+        SearchEngine::Walk walk = m_engine.walkFrom(m_range.start);
+        while (std::optional<Occurrence> found = m_engine.walkNext(walk)) {
+            // The walk's occurrences follow one another: past the range's
+            // end, so are all the later ones.
+            if (found->range.end > m_range.end || !reach(std::move(*found)))
+                return;
+        }
+        return;
     }
-    return outcome;
+
+    const char* data = m_engine.text().constData();
+    TextRange rest = m_range;
+    while (std::optional<Occurrence> found = m_engine.findNext(rest, SearchDirection::Backward)) {
+        const TextRange at = found->range;
+        // The walk moves on one character after an empty occurrence, so the
+        // one before it ends before that character.
+        const bool atStart = at.start <= rest.start;
+        rest.end = at.isEmpty() && !atStart ? Utf8Text::previousCharStart(data, rest.start, at.start) : at.start;
+        if (!reach(std::move(*found)) || (at.isEmpty() && atStart))
+            return;
+    }
+}
+
+QList<TextChange> ReplaceRun::takeUnmade()
+{
+    QList<TextChange> fresh = m_changes.mid(m_taken);
+    // Forward, every change taken lies before the new ones; backward, after.
+    const qsizetype shift = m_forward ? m_takenGrowth : 0;
+    for (TextChange& change : fresh) {
+        m_takenGrowth += change.text.size() - change.range.length();
+        change.range.start += shift;
+        change.range.end += shift;
+    }
+    m_taken = int(m_changes.size());
+    return fresh;
+}
+
+TextRange ReplaceRun::nowAt(TextRange range) const
+{
+    const qsizetype shift = m_forward ? m_takenGrowth : 0;
+    return TextRange{range.start + shift, range.end + shift};
+}
+
+TextRange ReplaceRun::changeNowAt(int index) const
+{
+    const TextChange& change = m_changes[index];
+    qsizetype shift = 0;
+    // The changes taken that lie before it: the earlier ones forward, the
+    // later ones backward.
+    const int first = m_forward ? 0 : index + 1;
+    const int last = m_forward ? index : m_taken;
+    for (int i = first; i < last; ++i)
+        shift += m_changes[i].text.size() - m_changes[i].range.length();
+    const qsizetype start = change.range.start + shift;
+    return TextRange{start, start + change.text.size()};
 }

@@ -5,26 +5,10 @@
 #include "documents/SlotEditor.h"
 #include "i18n/TextTable.h"
 #include "platform/Prompts.h"
+#include "platform/Utf8Text.h"
 #include "search/ConfirmReplaceDialog.h"
+#include "search/SearchMessages.h"
 #include "search/TextReplaceDialog.h"
-#include "search/Utf8Text.h"
-
-namespace {
-
-// How far the changes already made move a position of the snapshot that no
-// change covers: each change that ends at or before it (an insertion right
-// there included) moves it by the change in length.
-qsizetype shiftBefore(const QList<TextChange>& made, qsizetype position)
-{
-    qsizetype shift = 0;
-    for (const TextChange& change : made) {
-        if (change.range.end <= position)
-            shift += change.text.size() - change.range.length();
-    }
-    return shift;
-}
-
-} // namespace
 
 SearchController::SearchController(DocumentSlots& documents, Prompts& prompts, const TextTable& texts, Hooks hooks,
                                    QObject* parent)
@@ -153,35 +137,41 @@ bool SearchController::RunSearch(bool replace, bool reverse)
     if (replace && editor->isReadOnly()) {
         // The editor would refuse every change: say so rather than ask
         // questions whose answers do nothing.
-        m_prompts.error(QStringLiteral("Ce document est en lecture seule : rien n'y peut être remplacé."));
+        m_prompts.error(searchMessage(m_texts, "erreur", "rempl_lect_seule", {}));
         return false;
     }
+    // A replace run owns the text from its snapshot to its last change.
+    std::optional<SlotEditor::TextHold> hold;
+    if (replace)
+        hold.emplace(*editor);
 
+    // The range: the selection when asked for and there is one, which is
+    // then the search's subject, else the whole text, or from the caret to
+    // the end (backward: from the start to the caret) once a search has run.
+    const TextRange selection = editor->selectionRange();
+    const bool inSelection = state.SelectedOnly && !selection.isEmpty();
     SearchRequest request;
     request.pattern = state.SearchText;
     request.replacement = state.ReplaceText;
     request.caseSensitive = state.CaseSensitive;
     request.wholeWords = state.WholeWords;
     request.regularExpression = state.RegularExpression;
-    QString errorText;
-    std::unique_ptr<SearchEngine> engine = SearchEngine::create(request, editor->utf8Text(), &errorText);
+    PatternError error;
+    QByteArray text = editor->utf8Text();
+    const TextRange subject = inSelection ? selection : TextRange{0, text.size()};
+    std::unique_ptr<SearchEngine> engine = SearchEngine::create(request, std::move(text), subject, &error);
     if (!engine) {
-        m_prompts.error(errorText);
+        m_prompts.error(searchMessage(m_texts, "erreur", "exp_reg_incorrecte",
+                                      {state.SearchText, error.reason, QString::number(error.column)}));
         return false;
     }
 
-    // The range: the selection when asked for and there is one, else the
-    // whole text, or from the caret to the end (backward: from the start to
-    // the caret) once a search has run.
     const qsizetype size = engine->text().size();
-    const TextRange selection = editor->selectionRange();
     const qsizetype caret = editor->caretPosition();
     const SearchDirection direction = reverse ? SearchDirection::Backward : SearchDirection::Forward;
-    TextRange range{0, size};
+    TextRange range = subject;
     bool fromCaret = false;
-    if (state.SelectedOnly && !selection.isEmpty()) {
-        range = selection;
-    } else if (ContinueFromCaret) {
+    if (!inSelection && ContinueFromCaret) {
         range = reverse ? TextRange{0, caret} : TextRange{caret, size};
         fromCaret = true;
     }
@@ -213,7 +203,9 @@ bool SearchController::RunSearch(bool replace, bool reverse)
     m_lastRunCount = reached;
     if (reached == 0)
         reportNotFound(*editor, reverse);
+    reportSkippedLines(engine->skippedLines());
     m_confirmReplaceDialog.reset();
+    hold.reset();
     if (!m_runError.isEmpty()) {
         m_prompts.error(std::exchange(m_runError, QString()));
         return false;
@@ -227,11 +219,21 @@ void SearchController::reportNotFound(SlotEditor& editor, bool reverse)
     setStatusText(m_texts.value("erreur", "texte_non_trouve"));
     m_prompts.inform(m_texts.value("erreur", "chain_rech") + QLatin1Char(' ') + m_searchState.SearchText
                          + QLatin1Char(' ') + m_texts.value("erreur", "non_trouv"),
-                     m_texts.value("erreur", "info"));
+                     m_texts.value("erreur", "info"), Prompts::Icon::Information);
     // The caret goes to the start (backward) or end (forward) of what was
     // selected, with nothing selected.
     const TextRange selection = editor.selectionRange();
     editor.setCaretPosition(reverse ? selection.start : selection.end);
+}
+
+void SearchController::reportSkippedLines(const QList<int>& lines)
+{
+    if (lines.isEmpty())
+        return;
+    QStringList numbers;
+    for (int line : lines)
+        numbers << QString::number(line + 1);
+    setStatusText(searchMessage(m_texts, "erreur", "ligne_complexe", {numbers.join(QStringLiteral(", "))}));
 }
 
 int SearchController::replaceInEditor(SlotEditor& editor, SearchEngine& engine, TextRange range,
@@ -239,69 +241,48 @@ int SearchController::replaceInEditor(SlotEditor& editor, SearchEngine& engine, 
 {
     const bool reverse = direction == SearchDirection::Backward;
     const SearchState& state = m_searchState;
+    ReplaceRun run(engine, range, direction);
     // Changes are made in the editor as the run goes, each before the next
     // question, so that the user sees them; all of them form one undo step.
-    QList<TextChange> made; // positions in the snapshot
-    auto makeDecided = [&](const QList<TextChange>& decided) {
-        if (decided.size() <= made.size())
-            return;
-        QList<TextChange> fresh = decided.mid(made.size());
-        for (TextChange& change : fresh) {
-            const qsizetype shift = shiftBefore(made, change.range.start);
-            change.range.start += shift;
-            change.range.end += shift;
-        }
-        editor.applyChanges(fresh);
-        made += decided.mid(made.size());
-    };
+    auto makeDecided = [&] { editor.applyChanges(run.takeUnmade()); };
     auto select = [&](const TextRange& at) {
-        const qsizetype start = at.start + shiftBefore(made, at.start);
-        const qsizetype end = start + at.length();
+        const TextRange now = run.nowAt(at);
         if (reverse)
-            editor.selectFromTo(end, start);
+            editor.selectFromTo(now.end, now.start);
         else
-            editor.selectFromTo(start, end);
-        return start;
+            editor.selectFromTo(now.start, now.end);
+        return now.start;
     };
 
-    // The change made for the occurrence answered "replace all", if any.
-    qsizetype replaceAllChange = -1;
     editor.beginUndoAction();
-    const ReplaceOutcome outcome = runReplace(
-        engine, range, direction, [&](const Occurrence& occurrence, const QList<TextChange>& decided) {
-            if (state.SearchText == state.ReplaceText)
-                return raSkip;
-            makeDecided(decided);
-            const qsizetype start = select(occurrence.range);
-            int line = 0;
-            int column = 0;
-            editor.lineAndColumnAt(start, &line, &column);
-            const TSynReplaceAction answer = SynEdit0ReplaceText(state.SearchText, state.ReplaceText, line, column);
-            if (answer == raReplaceAll)
-                replaceAllChange = decided.size();
-            return answer;
-        });
-    makeDecided(outcome.changes);
+    run.run([&](const Occurrence& occurrence) {
+        if (state.SearchText == state.ReplaceText)
+            return raSkip;
+        makeDecided();
+        const qsizetype start = select(occurrence.range);
+        int line = 0;
+        int column = 0;
+        editor.lineAndColumnAt(start, &line, &column);
+        return SynEdit0ReplaceText(state.SearchText, state.ReplaceText, line, column);
+    });
+    makeDecided();
 
     // The caret ends after the last replacement the user saw (backward:
     // before it): after "replace all" the view stays where the question was
     // rather than jumping to the last change. An occurrence left as it was
     // stays selected.
-    auto placeCaretAt = [&](qsizetype index) {
-        const TextChange& change = made[index];
-        QList<TextChange> others = made;
-        others.removeAt(index);
-        const qsizetype start = change.range.start + shiftBefore(others, change.range.start);
-        editor.setCaretPosition(reverse ? start : start + change.text.size());
+    auto placeCaretAt = [&](int index) {
+        const TextRange change = run.changeNowAt(index);
+        editor.setCaretPosition(reverse ? change.start : change.end);
     };
-    if (replaceAllChange >= 0 && replaceAllChange < made.size())
-        placeCaretAt(replaceAllChange);
-    else if (outcome.last && outcome.lastReplaced)
-        placeCaretAt(made.size() - 1);
-    else if (outcome.last)
-        select(outcome.last->range);
+    if (run.replaceAllChange() >= 0)
+        placeCaretAt(run.replaceAllChange());
+    else if (run.last() && run.lastReplaced())
+        placeCaretAt(int(run.changes().size()) - 1);
+    else if (run.last())
+        select(run.last()->range);
     editor.endUndoAction();
-    return outcome.reached;
+    return run.reached();
 }
 
 TSynReplaceAction SearchController::SynEdit0ReplaceText(const QString& search, const QString& replacement, int line,

@@ -82,6 +82,9 @@ private:
     // number of occurrences reached.
     int replaceInEditor(SlotEditor& editor, SearchEngine& engine, TextRange range, SearchDirection direction);
     void reportNotFound(SlotEditor& editor, bool reverse);
+    // Says in the status panel which lines the search passed over because
+    // the expression was too complex for them.
+    void reportSkippedLines(const QList<int>& lines);
 
     Prompts& m_prompts;
     const TextTable& m_texts;

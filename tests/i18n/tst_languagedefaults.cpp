@@ -20,7 +20,7 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<int>("keys");
         QTest::addColumn<int>("reads");
-        QTest::newRow("erreur: 14 keys") << "erreur" << 14 << 14;
+        QTest::newRow("erreur: 18 keys") << "erreur" << 18 << 18;
         QTest::newRow("menus: 59 keys, EdUndoHint read twice") << "menus" << 59 << 60;
         QTest::newRow("Dialog: 27 keys") << "Dialog" << 27 << 27;
         QTest::newRow("status: 1 key") << "status" << 1 << 1;

@@ -136,6 +136,8 @@ void TestPackage::namesWhatTheIdeNeeds_data()
     // Built on the system's editor component (the patched one is linked in).
     QTest::newRow("depends on QScintilla") << QStringLiteral("Depends") << QStringLiteral("libqscintilla2-qt6-15");
 #endif
+    // The regular-expression engine calls PCRE2 itself.
+    QTest::newRow("depends on PCRE2") << QStringLiteral("Depends") << QStringLiteral("libpcre2-8-0");
     // Qt's own package only recommends them, and no window opens without.
     QTest::newRow("depends on Qt's platform plugins") << QStringLiteral("Depends") << QStringLiteral("qt6-qpa-plugins");
     QTest::newRow("recommends the compiler") << QStringLiteral("Recommends") << QStringLiteral("fp-compiler");

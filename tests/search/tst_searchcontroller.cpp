@@ -99,14 +99,51 @@ public:
     void answer(const QByteArray& button)
     {
         prompts.queueDialog([this, button](QDialog& dialog) {
-            Question question;
-            question.prompt = dialog.findChild<QLabel*>(QStringLiteral("lblConfirmation"))->text();
-            question.position = dialog.frameGeometry().topLeft();
-            question.outer = dialog.frameGeometry().size();
-            question.selected = editor->selectedText();
-            questions << question;
+            note(dialog);
             return clickButton(dialog, button.constData());
         });
+    }
+
+    // The same, with the question shown in its own modal loop, in which the
+    // editor updates the screen and reports where its caret went.
+    void answerModally(const QByteArray& button)
+    {
+        prompts.queueDialog([this, button](QDialog& dialog) {
+            QTimer::singleShot(0, &dialog, [this, &dialog, button] {
+                QTest::qWait(20);
+                note(dialog);
+                clickButton(dialog, button.constData());
+            });
+            return dialog.exec();
+        });
+    }
+
+    void note(QDialog& dialog)
+    {
+        Question question;
+        question.prompt = dialog.findChild<QLabel*>(QStringLiteral("lblConfirmation"))->text();
+        question.position = dialog.frameGeometry().topLeft();
+        question.outer = dialog.frameGeometry().size();
+        question.selected = editor->selectedText();
+        questions << question;
+    }
+
+    // Keys typed into the editor as a user types them: "\n" is Enter, "<"
+    // the left arrow with Shift held, "E" the End key; the editor reports its
+    // caret between keystrokes.
+    void type(const QString& keys)
+    {
+        for (const QChar key : keys) {
+            if (key == u'\n')
+                QTest::keyClick(editor, Qt::Key_Return);
+            else if (key == u'<')
+                QTest::keyClick(editor, Qt::Key_Left, Qt::ShiftModifier);
+            else if (key == u'E')
+                QTest::keyClick(editor, Qt::Key_End);
+            else
+                QTest::keyClick(editor, key.toLatin1());
+            QTest::qWait(5);
+        }
     }
 
     QByteArray text() const { return editor->utf8Text(); }
@@ -218,6 +255,7 @@ private slots:
         QCOMPARE(asked[1].kind, Kind::Inform);
         QCOMPARE(asked[1].text, QStringLiteral("Chaine recherchée  one  non trouvée"));
         QCOMPARE(asked[1].title, QStringLiteral("Information"));
+        QCOMPARE(asked[1].icon, Prompts::Icon::Information);
         QCOMPARE(f.status, QStringLiteral("texte non trouvé"));
         QVERIFY(f.editor->selectedText().isEmpty());
         QCOMPARE(f.editor->caretPosition(), caretAfterNotFound);
@@ -431,6 +469,61 @@ private slots:
         QCOMPARE(f.text(), text);
     }
 
+    // Right after typing, the lines typed on still carry the trailing blanks
+    // the editor trims once the caret leaves them, and the run moves the
+    // caret from question to question: each replacement must still land on
+    // its occurrence, the blanks go after the run, and one undo brings back
+    // the text as typed.
+    void replaceRightAfterTyping_data()
+    {
+        QTest::addColumn<QString>("keys"); // typed at the end of "  a := 1;"
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<QByteArray>("expected");
+
+        const QStringList ok{"btnReplace", "btnReplace"};
+        const QStringList skip{"btnSkip", "btnReplace"};
+        const QStringList all{"btnReplaceAll"};
+        const QByteArray enterReplaced = "begin\n  a := 1;\n\n  b := 3;\n  c := 3;\nend.\n";
+        const QByteArray enterSkipped = "begin\n  a := 1;\n\n  b := 2;\n  c := 3;\nend.\n";
+        const QByteArray lineReplaced = "begin\n  a := 1;\n  b := 3;\n  c := 3;\nend.\n";
+        const QByteArray lineSkipped = "begin\n  a := 1;\n  b := 2;\n  c := 3;\nend.\n";
+        QTest::newRow("Enter on an indented line, OK twice") << "\n" << ok << enterReplaced;
+        QTest::newRow("Enter on an indented line, Skip then OK") << "\n" << skip << enterSkipped;
+        QTest::newRow("Enter on an indented line, replace all") << "\n" << all << enterReplaced;
+        QTest::newRow("blanks typed at the line's end, OK twice") << "   " << ok << lineReplaced;
+        QTest::newRow("blanks typed at the line's end, Skip then OK") << "   " << skip << lineSkipped;
+        QTest::newRow("blanks typed at the line's end, replace all") << "   " << all << lineReplaced;
+        QTest::newRow("a selection typed over, OK twice") << "<<1;  " << ok << lineReplaced;
+        QTest::newRow("a selection typed over, Skip then OK") << "<<1;  " << skip << lineSkipped;
+        QTest::newRow("a selection typed over, replace all") << "<<1;  " << all << lineReplaced;
+    }
+
+    void replaceRightAfterTyping()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QStringList, buttons);
+        QFETCH(QByteArray, expected);
+
+        Fixture f("begin\n  a := 1;\n  b := 2;\n  c := 2;\nend.\n");
+        f.editor->setFocus();
+        f.editor->setCursorPosition(1, 0);
+        f.type(QStringLiteral("E") + keys);
+        const QByteArray typed = f.text();
+        // The dialog's default options: plain text, case ignored, forward.
+        f.prompts.queueDialog(confirmDialog(QStringLiteral("2"), {}, QStringLiteral("3")));
+        for (const QString& button : buttons)
+            f.answerModally(button.toLatin1());
+        f.controller->actSearchReplaceExecute();
+        QTest::qWait(20);
+
+        QCOMPARE(f.prompts.pendingReplies(), 0);
+        for (const Question& question : f.questions)
+            QCOMPARE(question.selected, QStringLiteral("2"));
+        QCOMPARE(f.text(), expected);
+        f.editor->undo();
+        QCOMPARE(f.text(), typed);
+    }
+
     void replacingATextByItselfAsksNothing()
     {
         Fixture f(Numbers);
@@ -474,6 +567,7 @@ private slots:
         const QList<ScriptedPrompts::Asked> asked = f.prompts.takeAsked();
         QCOMPARE(asked.size(), 2);
         QCOMPARE(asked[1].kind, Kind::Error);
+        QCOMPARE(asked[1].text, QStringLiteral("Ce document est en lecture seule : rien n'y peut être remplacé."));
         QCOMPARE(f.text(), Numbers);
         // Searching it is fine.
         f.controller->actSearchNextExecute();
@@ -535,14 +629,21 @@ private slots:
         const int lineBottom = point.y() + f.editor->textLineHeight();
         const ScreenArea area = ScreenArea::fromRect(QRect(f.window.mapToGlobal(QPoint()), f.window.size()));
         const Question& question = f.questions.first();
+        // Not shown yet, the question takes the title bar and side borders of
+        // the window it belongs to for its own, and a bottom border as thin as
+        // the sides.
+        const QRect frame = f.window.frameGeometry();
+        const QRect client = f.window.geometry();
+        const QSize outer = question.outer
+            + QSize(frame.width() - client.width(), client.top() - frame.top() + client.left() - frame.left());
         QCOMPARE(question.position,
-                 TConfirmReplaceDialog::promptPosition(area, question.outer, point.x(), point.y(), lineBottom));
+                 TConfirmReplaceDialog::promptPosition(area, outer, point.x(), point.y(), lineBottom));
         if (above)
-            QCOMPARE(question.position.y() + question.outer.height(), point.y() - 4);
+            QCOMPARE(question.position.y() + outer.height(), point.y() - 4);
         else
             QCOMPARE(question.position.y(), lineBottom + 4);
         if (centred)
-            QCOMPARE(question.position.x(), area.left - (question.outer.width() - windowSize.width()) / 2);
+            QCOMPARE(question.position.x(), area.left - (outer.width() - windowSize.width()) / 2);
         else
             QCOMPARE(question.position.x(), point.x());
         // The tab before the word counts as the eight columns it shows as.
@@ -572,24 +673,136 @@ private slots:
         QCOMPARE(f.kindsAsked(), QList<Kind>{Kind::Error});
     }
 
-    void badPromptPatternEndsTheRunWithAMessage()
+    // The replace question as a language file words it: the platform's
+    // formatting fills it with the one search text; a pattern that needs a
+    // second text, or another kind of value, ends the run with a message.
+    void promptPatternOfALanguageFile_data()
     {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("expectedQuestion"); // empty: refused
+
+        QTest::newRow("no conversion: asked as it stands") << "Remplacer ?"
+                                                           << "Remplacer ?";
+        QTest::newRow("one conversion") << "Remplacer « %s » ?"
+                                        << "Remplacer « a » ?";
+        QTest::newRow("two conversions are refused") << "%s et %s" << QString();
+        QTest::newRow("a number conversion is refused") << "Remplacer %d ?" << QString();
+    }
+
+    void promptPatternOfALanguageFile()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, expectedQuestion);
+
         QTemporaryDir programDir;
         const QString dir = programDir.path() + QLatin1Char('/');
         QFile file(dir + QStringLiteral("xx.lang"));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[Dialog]\nAskRepText=Remplacer %d ?\n");
+        file.write("[Dialog]\nAskRepText=" + pattern.toUtf8() + "\n");
         file.close();
         Fixture f("a a a");
         ApplyLanguage(nullptr, {}, f.texts, dir, QStringLiteral("xx.lang"));
         f.prompts.queueDialog(confirmDialog(QStringLiteral("a"), {}, QStringLiteral("b")));
+        if (!expectedQuestion.isEmpty())
+            f.answer("btnReplaceAll");
+        f.controller->actSearchReplaceExecute();
+        const QList<ScriptedPrompts::Asked> asked = f.prompts.takeAsked();
+        if (expectedQuestion.isEmpty()) {
+            QCOMPARE(asked.size(), 2);
+            QCOMPARE(asked[1].kind, Kind::Error);
+            QCOMPARE(asked[1].text,
+                     QStringLiteral("La question de remplacement (clé AskRepText de la section "
+                                    "[Dialog] du fichier de langue) ne peut pas être posée, elle ne "
+                                    "doit demander qu'un texte : ")
+                         + pattern);
+            QCOMPARE(f.text(), QByteArray("a a a"));
+            QVERIFY(!f.controller->continueFromCaret());
+        } else {
+            QCOMPARE(f.questions.size(), 1);
+            QCOMPARE(f.questions.first().prompt, expectedQuestion);
+            QCOMPARE(f.text(), QByteArray("b b b"));
+        }
+    }
+
+    // The refusals of the search commands speak the language in force.
+    void messagesSpeakTheLanguageInForce_data()
+    {
+        QTest::addColumn<QString>("languageFile");
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QString>("expected");
+
+        const QString promptPattern = QStringLiteral("%s et %s");
+        QTest::newRow("French: a read-only document") << "fr.lang"
+                                                      << "read-only"
+                                                      << "Ce document est en lecture seule : rien n'y peut être "
+                                                         "remplacé.";
+        QTest::newRow("English: a read-only document") << "en.lang"
+                                                       << "read-only"
+                                                       << "This document is read-only: nothing can be replaced in "
+                                                          "it.";
+        QTest::newRow("French: an invalid expression")
+            << "fr.lang"
+            << "expression"
+            << "Expression régulière incorrecte : t(wo (missing closing parenthesis, caractère 5)";
+        QTest::newRow("English: an invalid expression")
+            << "en.lang"
+            << "expression"
+            << "Invalid regular expression: t(wo (missing closing parenthesis, character 5)";
+        QTest::newRow("English: a replace question that cannot be asked")
+            << "en.lang"
+            << "question"
+            << "The replace question (key AskRepText of section [Dialog] of the language file) cannot be asked, it "
+               "must ask for one text only: "
+                + promptPattern;
+    }
+
+    void messagesSpeakTheLanguageInForce()
+    {
+        QFETCH(QString, languageFile);
+        QFETCH(QString, situation);
+        QFETCH(QString, expected);
+
+        Fixture f(Numbers);
+        if (situation == QLatin1String("question")) {
+            // The shipped file with its question broken.
+            QTemporaryDir programDir;
+            QFile shipped(QStringLiteral(QF_SOURCE_DIR "lang/") + languageFile);
+            QVERIFY(shipped.open(QIODevice::ReadOnly));
+            QByteArray content = shipped.readAll();
+            const qsizetype at = content.indexOf("AskRepText=");
+            content.replace(at, content.indexOf('\n', at) - at, "AskRepText=%s et %s");
+            QFile broken(programDir.path() + QStringLiteral("/xx.lang"));
+            QVERIFY(broken.open(QIODevice::WriteOnly));
+            broken.write(content);
+            broken.close();
+            ApplyLanguage(nullptr, {}, f.texts, programDir.path() + QLatin1Char('/'), QStringLiteral("xx.lang"));
+        } else {
+            QVERIFY(loadTexts(f.texts, languageFile));
+        }
+        Options options;
+        options.regex = situation == QLatin1String("expression");
+        f.editor->setReadOnly(situation == QLatin1String("read-only"));
+        f.prompts.queueDialog(confirmDialog(options.regex ? QStringLiteral("t(wo") : QStringLiteral("one"), options,
+                                            QStringLiteral("x")));
         f.controller->actSearchReplaceExecute();
         const QList<ScriptedPrompts::Asked> asked = f.prompts.takeAsked();
         QCOMPARE(asked.size(), 2);
         QCOMPARE(asked[1].kind, Kind::Error);
-        QVERIFY2(asked[1].text.contains(QStringLiteral("Remplacer %d ?")), qPrintable(asked[1].text));
-        QCOMPARE(f.text(), QByteArray("a a a"));
-        QVERIFY(!f.controller->continueFromCaret());
+        QCOMPARE(asked[1].text, expected);
+    }
+
+    // An expression too complex for one line: the search goes on past it and
+    // the status panel names the line.
+    void aLineTooComplexIsNamedInTheStatus()
+    {
+        Fixture f(QByteArray(24, 'x') + "\nxxy\n");
+        Options options;
+        options.regex = true;
+        f.prompts.queueDialog(confirmDialog(QStringLiteral("(x+x+)+y"), options));
+        f.controller->actSearchExecute();
+        QCOMPARE(f.kindsAsked(), QList<Kind>{Kind::Dialog});
+        QCOMPARE(f.selection(), (TextRange{25, 28}));
+        QCOMPARE(f.status, QStringLiteral("Non parcouru, expression trop complexe : ligne 1"));
     }
 
     // The replace dialog and the question in real modal runs, answered from

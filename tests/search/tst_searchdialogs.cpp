@@ -477,15 +477,27 @@ private slots:
         QTest::newRow("upper-case %S") << "<%S>"
                                        << "x"
                                        << "<x>";
-        QTest::newRow("no %s is refused") << "Replace?"
-                                          << "x"
-                                          << "";
-        QTest::newRow("two %s are refused") << "%s and %s"
-                                            << "x"
-                                            << "";
-        QTest::newRow("another conversion is refused") << "%s at %d"
-                                                       << "x"
-                                                       << "";
+        QTest::newRow("no conversion: the pattern as it stands") << "Replace?"
+                                                                 << "x"
+                                                                 << "Replace?";
+        QTest::newRow("the first argument named twice") << "%0:s = %0:s"
+                                                        << "x"
+                                                        << "x = x";
+        QTest::newRow("width and precision") << "[%0:-4s|%0:4s|%0:.2s]"
+                                             << "abc"
+                                             << "[abc | abc|ab]";
+        QTest::newRow("two conversions are refused") << "%s and %s"
+                                                     << "x"
+                                                     << "";
+        QTest::newRow("the second argument is refused") << "%1:s"
+                                                        << "x"
+                                                        << "";
+        QTest::newRow("a number conversion is refused") << "%s at %d"
+                                                        << "x"
+                                                        << "";
+        QTest::newRow("a width taken from the arguments is refused") << "%*s"
+                                                                     << "x"
+                                                                     << "";
         QTest::newRow("a lone percent sign at the end is refused") << "%s 100%"
                                                                    << "x"
                                                                    << "";
@@ -497,11 +509,9 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, expected);
 
-        QString error;
-        const std::optional<QString> prompt = TConfirmReplaceDialog::formatPrompt(pattern, text, &error);
+        const std::optional<QString> prompt = TConfirmReplaceDialog::formatPrompt(pattern, text);
         if (expected.isEmpty()) {
             QVERIFY(!prompt);
-            QVERIFY2(error.contains(pattern) && error.contains(QStringLiteral("AskRepText")), qPrintable(error));
         } else {
             QVERIFY(prompt);
             QCOMPARE(*prompt, expected);
@@ -546,7 +556,8 @@ private slots:
         const QPoint before = bad.pos();
         QCOMPARE(bad.promptPattern(), QStringLiteral("%s et %s"));
         QVERIFY(!bad.PlacePrompt(ScreenArea{0, 0, 1000, 800}, 500, 700, 713, QStringLiteral("x"), &error));
-        QVERIFY(error.contains(QStringLiteral("%s et %s")));
+        QVERIFY(error.contains(QStringLiteral("AskRepText")));
+        QVERIFY(error.endsWith(QStringLiteral(" : %s et %s")));
         QVERIFY(bad.findChild<QLabel*>(QStringLiteral("lblConfirmation"))->text().isEmpty());
         QCOMPARE(bad.pos(), before);
     }

@@ -37,17 +37,23 @@ QByteArray applied(QByteArray text, QList<TextChange> changes)
     return text;
 }
 
-// Every occurrence replaced without a question.
+// Every occurrence of `subject` (the whole text when empty) replaced without
+// a question; `count` gets how many there were.
 QByteArray replaceAll(const SearchRequest& r, const QByteArray& text,
-                      SearchDirection direction = SearchDirection::Forward)
+                      SearchDirection direction = SearchDirection::Forward, int* count = nullptr,
+                      TextRange subject = {0, -1})
 {
-    QString error;
-    std::unique_ptr<SearchEngine> engine = SearchEngine::create(r, text, &error);
+    PatternError error;
+    if (subject.end < 0)
+        subject.end = text.size();
+    std::unique_ptr<SearchEngine> engine = SearchEngine::create(r, text, subject, &error);
     if (!engine)
-        return "error: " + error.toUtf8();
-    const ReplaceOutcome outcome = runReplace(*engine, TextRange{0, text.size()}, direction,
-                                              [](const Occurrence&, const QList<TextChange>&) { return raReplaceAll; });
-    return applied(text, outcome.changes);
+        return "error: " + error.reason.toUtf8();
+    ReplaceRun run(*engine, subject, direction);
+    run.run([](const Occurrence&) { return raReplaceAll; });
+    if (count)
+        *count = run.reached();
+    return applied(text, run.changes());
 }
 
 } // namespace
@@ -88,7 +94,7 @@ private slots:
         plain("an occurrence must lie wholly in the range", "aa aa", "aa", false, false, false, 1, 4, None, None);
         plain("backward within a selection", "aa aa aa aa", "aa", false, false, true, 2, 9, 6, 8);
         plain("forward within a selection", "aa aa aa aa", "aa", false, false, false, 2, 9, 3, 5);
-        plain("backward finds the overlapping last start", "aaa", "aa", false, false, true, 0, End, 1, 3);
+        plain("backward finds the last occurrence of the forward walk", "aaa", "aa", false, false, true, 0, End, 0, 2);
         plain("an empty range finds nothing", "aa", "aa", false, false, false, 1, 1, None, None);
         plain("an empty pattern finds nothing", "abc", "", false, false, false, 0, End, None, None);
 
@@ -141,6 +147,8 @@ private slots:
               1, 3);
         regex("regex: no match within the line goes on with the next", "a\nab", "a\\s*b", false, false, 0, End, 2, 4);
         regex("regex: backward over a line break stays within lines", "ab\n\ncd", "\\s*c", false, true, 0, End, 4, 5);
+        regex("regex: starts refused for their line break, later ones tried", "ab\n\ncd", "\\s*c", false, false, 0, End,
+              4, 5);
         regex("regex: the dot does not take a CR", "a\rb", "a.b", false, false, 0, End, None, None);
         regex("regex: case is ignored by default, accents folded", "x ÉTÉ", "été", false, false, 0, End, 2, 7);
         regex("regex: match case", "ÉTÉ", "été", true, false, 0, End, None, None);
@@ -174,10 +182,10 @@ private slots:
         QFETCH(qsizetype, expectedStart);
         QFETCH(qsizetype, expectedEnd);
 
-        QString error;
+        PatternError error;
         std::unique_ptr<SearchEngine> engine = SearchEngine::create(request(pattern, caseSensitive, wholeWords, regex),
                                                                     text, &error);
-        QVERIFY2(engine, qPrintable(error));
+        QVERIFY2(engine, qPrintable(error.reason));
         const TextRange range{rangeStart, rangeEnd == End ? text.size() : rangeEnd};
         const std::optional<Occurrence> found = engine->findNext(range,
                                                                  backward ? SearchDirection::Backward
@@ -225,12 +233,12 @@ private slots:
         const qsizetype first = text.indexOf(needle);
         const qsizetype last = text.lastIndexOf(needle);
 
-        QString error;
+        PatternError error;
         std::unique_ptr<SearchEngine> engine = SearchEngine::create(request(regex ? QStringLiteral("resultdef\\s:=")
                                                                                   : QString::fromLatin1(needle),
                                                                             caseSensitive, false, regex),
                                                                     text, &error);
-        QVERIFY2(engine, qPrintable(error));
+        QVERIFY2(engine, qPrintable(error.reason));
         const TextRange all{0, text.size()};
         const std::optional<Occurrence> forward = engine->findNext(all, SearchDirection::Forward);
         QVERIFY(forward);
@@ -245,14 +253,13 @@ private slots:
 
     void invalidRegularExpressionIsNamed()
     {
-        QString error;
-        std::unique_ptr<SearchEngine> engine = SearchEngine::create(request(QStringLiteral("(ab"), false, false, true),
+        PatternError error;
+        std::unique_ptr<SearchEngine> engine = SearchEngine::create(request(QStringLiteral("é(ab"), false, false, true),
                                                                     "ab", &error);
         QVERIFY(!engine);
-        QVERIFY2(error.contains(QStringLiteral("(ab")), qPrintable(error));
-        QVERIFY2(error.contains(QStringLiteral("missing closing parenthesis")), qPrintable(error));
-        // The offset counts in the pattern as typed.
-        QVERIFY2(error.contains(QStringLiteral("caractère 4")), qPrintable(error));
+        QVERIFY2(error.reason.contains(QStringLiteral("missing closing parenthesis")), qPrintable(error.reason));
+        // Characters of the pattern as typed, not bytes.
+        QCOMPARE(error.column, 5);
     }
 
     void replacesEveryOccurrence_data()
@@ -313,12 +320,167 @@ private slots:
         QCOMPARE(replaceAll(request(pattern, false, false, regex, replacement), text), expected);
     }
 
-    void backwardRunReplacesTheSameOccurrences()
+    // A backward run meets the occurrences of a forward one in reverse order,
+    // whatever the engine, the case and the empty or overlapping matches.
+    void backwardReplaceAllGivesTheForwardText_data()
     {
-        const QByteArray text = "resultdef x; resultdefs; résultdef resultdef\r\n";
-        const SearchRequest r = request(QStringLiteral("resultdef"), true, true, false, QStringLiteral("resdef"));
-        QCOMPARE(replaceAll(r, text, SearchDirection::Backward), replaceAll(r, text, SearchDirection::Forward));
-        QCOMPARE(replaceAll(r, text), QByteArray("resdef x; resultdefs; résultdef resdef\r\n"));
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("regex");
+        QTest::addColumn<bool>("caseSensitive");
+        QTest::addColumn<bool>("wholeWords");
+
+        QTest::newRow("plain, whole words, match case") << "resultdef" << false << true << true;
+        QTest::newRow("plain, overlapping candidates") << "aa" << false << true << false;
+        QTest::newRow("plain, case folded, accents") << "ÉTÉ" << false << false << false;
+        QTest::newRow("regex, greedy digits") << "\\d+" << true << true << false;
+        QTest::newRow("regex, greedy words, case folded") << "\\w+" << true << false << false;
+        QTest::newRow("regex, empty matches") << "x*" << true << false << false;
+        QTest::newRow("regex, line starts") << "^" << true << false << false;
+        QTest::newRow("regex, line ends") << "$" << true << false << false;
+        QTest::newRow("regex, word boundaries") << "\\b" << true << false << false;
+        QTest::newRow("regex, alternatives of two lengths") << "a|aa" << true << false << false;
+        QTest::newRow("regex, look-behind over a line break") << "(?<=\\n)a" << true << false << false;
+    }
+
+    void backwardReplaceAllGivesTheForwardText()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(bool, regex);
+        QFETCH(bool, caseSensitive);
+        QFETCH(bool, wholeWords);
+
+        const QByteArray text = "resultdef x; resultdefs; résultdef resultdef\r\n"
+                                "aaa aa a 1234 x:=12;\r\n\r\n"
+                                "été ÉTÉ xxa\n"
+                                "a\r"
+                                "aaaa été\n";
+        const SearchRequest r = request(pattern, caseSensitive, wholeWords, regex, QStringLiteral("<$0>"));
+        int forwardCount = 0;
+        int backwardCount = 0;
+        const QByteArray forward = replaceAll(r, text, SearchDirection::Forward, &forwardCount);
+        QCOMPARE(replaceAll(r, text, SearchDirection::Backward, &backwardCount), forward);
+        QCOMPARE(backwardCount, forwardCount);
+        QVERIFY(forwardCount > 0);
+    }
+
+    // Where the regular-expression engine once gave other occurrences than a
+    // forward walk over the subject: backward searches, large texts, a
+    // search from the caret, an expression too complex for one line, and a
+    // selection.
+    void regexFindsWhatTheWalkFinds_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("backward");
+        QTest::addColumn<qsizetype>("subjectStart");
+        QTest::addColumn<qsizetype>("subjectEnd");
+        QTest::addColumn<qsizetype>("rangeStart");
+        QTest::addColumn<qsizetype>("rangeEnd");
+        QTest::addColumn<qsizetype>("expectedStart");
+        QTest::addColumn<qsizetype>("expectedEnd");
+        QTest::addColumn<QList<int>>("expectedSkippedLines");
+
+        const QList<int> none;
+        auto row = [&](const char* name, const QByteArray& text, const char* pattern, bool backward, TextRange subject,
+                       TextRange range, qsizetype start, qsizetype end, const QList<int>& skipped = {}) {
+            const qsizetype size = text.size();
+            auto at = [size](qsizetype p) { return p == End ? size : p; };
+            QTest::newRow(name) << text << QString::fromUtf8(pattern) << backward << at(subject.start)
+                                << at(subject.end) << at(range.start) << at(range.end) << at(start) << at(end)
+                                << skipped;
+        };
+        const TextRange all{0, End};
+
+        row("backward, a greedy match is whole", "abc def", "\\w+", true, all, all, 4, 7);
+        row("backward again from its start", "abc def", "\\w+", true, all, {0, 4}, 0, 3);
+        row("backward from inside an occurrence: the one before", "abc def", "\\w+", true, all, {0, 5}, 0, 3);
+        row("backward, digits whole", "x := 1234;", "\\d+", true, all, all, 5, 9);
+
+        // Larger than the blocks a backward search reads at a time.
+        QByteArray lines;
+        for (int i = 0; i < 140000; ++i)
+            lines += "a\n";
+        lines += "a";
+        row("large text: no \\B anywhere", lines, "\\B", false, all, all, None, None);
+        row("large text: \\z only at the end", lines, "\\z", false, all, all, End, End);
+        row("large text: \\z only at the end, backward", lines, "\\z", true, all, all, End, End);
+        row("large text: \\A only at the start, backward", lines, "\\Aa", true, all, all, 0, 1);
+
+        row("from the caret, look-behind sees the text before it", "x\na", "(?<=\\s)a", false, all, {2, End}, 2, 3);
+        row("from a later line, \\A is still the text's start", "a\na", "\\Aa", false, all, {2, End}, None, None);
+        row("backward up to the caret, \\z is still the text's end", "ab\nab", "b\\z", true, all, {0, 2}, None, None);
+
+        const QByteArray tooComplex = QByteArray(24, 'x') + "\nxxy\n" + QByteArray(24, 'x') + "\nxxy";
+        row("too complex for one line: the next line is searched", tooComplex, "(x+x+)+y", false, all, all, 25, 28,
+            {0});
+        row("too complex for one line, backward", tooComplex, "(x+x+)+y", true, all, all, 54, 57, {0, 2});
+
+        row("a selection that cuts a longer match is the subject", "aaa", "a+", false, {0, 2}, {0, 2}, 0, 2);
+        row("the selection's start is the subject's start", "ba", "(?<=b)a|\\Aa", false, {1, 2}, {1, 2}, 1, 2);
+        row("look-behind stops at the selection", "ba", "(?<=b)a", false, {1, 2}, {1, 2}, None, None);
+    }
+
+    void regexFindsWhatTheWalkFinds()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, pattern);
+        QFETCH(bool, backward);
+        QFETCH(qsizetype, subjectStart);
+        QFETCH(qsizetype, subjectEnd);
+        QFETCH(qsizetype, rangeStart);
+        QFETCH(qsizetype, rangeEnd);
+        QFETCH(qsizetype, expectedStart);
+        QFETCH(qsizetype, expectedEnd);
+        QFETCH(QList<int>, expectedSkippedLines);
+
+        PatternError error;
+        std::unique_ptr<SearchEngine> engine = SearchEngine::create(request(pattern, true, false, true), text,
+                                                                    TextRange{subjectStart, subjectEnd}, &error);
+        QVERIFY2(engine, qPrintable(error.reason));
+        const std::optional<Occurrence> found = engine->findNext(TextRange{rangeStart, rangeEnd},
+                                                                 backward ? SearchDirection::Backward
+                                                                          : SearchDirection::Forward);
+        const Found got = found ? Found{found->range.start, found->range.end} : Found{};
+        QCOMPARE(got.start, expectedStart);
+        QCOMPARE(got.end, expectedEnd);
+        QCOMPARE(engine->skippedLines(), expectedSkippedLines);
+    }
+
+    void regexReplaceAllInBothDirections_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<int>("expectedCount");
+        QTest::addColumn<QByteArray>("expectedStart"); // what the result starts with
+
+        QByteArray lines;
+        for (int i = 0; i < 140000; ++i)
+            lines += "a\n";
+        lines += "a";
+        QTest::newRow("greedy digits") << QByteArray("x := 1234;") << "\\d+"
+                                       << "N" << 1 << QByteArray("x := N;");
+        QTest::newRow("large text: \\A once") << lines << "\\Aa"
+                                              << "b" << 1 << QByteArray("b\na\n");
+        QTest::newRow("large text: look-behind over every line break") << lines << "(?<=\\n)a"
+                                                                       << "b" << 140000 << QByteArray("a\nb\nb\n");
+    }
+
+    void regexReplaceAllInBothDirections()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, pattern);
+        QFETCH(QString, replacement);
+        QFETCH(int, expectedCount);
+        QFETCH(QByteArray, expectedStart);
+
+        const SearchRequest r = request(pattern, true, false, true, replacement);
+        for (SearchDirection direction : {SearchDirection::Forward, SearchDirection::Backward}) {
+            int count = 0;
+            const QByteArray result = replaceAll(r, text, direction, &count);
+            QCOMPARE(count, expectedCount);
+            QVERIFY(result.startsWith(expectedStart));
+        }
     }
 
     void runAsksCountsAndStops_data()
@@ -357,30 +519,71 @@ private slots:
                                                                             QStringLiteral("b")),
                                                                     text, nullptr);
         QList<qsizetype> askedAt;
-        QList<qsizetype> decidedBefore;
-        const ReplaceOutcome outcome = runReplace(*engine, TextRange{0, text.size()},
-                                                  backward ? SearchDirection::Backward : SearchDirection::Forward,
-                                                  [&](const Occurrence& occurrence, const QList<TextChange>& decided) {
-                                                      askedAt << occurrence.range.start;
-                                                      decidedBefore << decided.size();
-                                                      return static_cast<TSynReplaceAction>(
-                                                          answers.value(askedAt.size() - 1, raCancel));
-                                                  });
+        ReplaceRun run(*engine, TextRange{0, text.size()},
+                       backward ? SearchDirection::Backward : SearchDirection::Forward);
+        run.run([&](const Occurrence& occurrence) {
+            askedAt << occurrence.range.start;
+            return static_cast<TSynReplaceAction>(answers.value(askedAt.size() - 1, raCancel));
+        });
         QCOMPARE(askedAt.size(), expectedAsked);
-        QCOMPARE(outcome.reached, expectedReached);
-        QCOMPARE(outcome.cancelled, expectedCancelled);
-        QCOMPARE(applied(text, outcome.changes), expectedText);
-        // Asked in walking order, each time with the changes decided so far.
+        QCOMPARE(run.reached(), expectedReached);
+        QCOMPARE(run.cancelled(), expectedCancelled);
+        QCOMPARE(applied(text, run.changes()), expectedText);
+        // Asked in walking order.
         QList<qsizetype> ordered = askedAt;
         std::sort(ordered.begin(), ordered.end());
         if (backward)
             std::reverse(ordered.begin(), ordered.end());
         QCOMPARE(askedAt, ordered);
-        int replacedSoFar = 0;
-        for (int i = 0; i < askedAt.size(); ++i) {
-            QCOMPARE(decidedBefore[i], replacedSoFar);
-            if (answers.value(i) == raReplace || answers.value(i) == raReplaceAll)
-                ++replacedSoFar;
+    }
+
+    // The changes of a run made in the editor a few at a time, as the
+    // questions come: each batch at the positions of the text as the batches
+    // before it left it, and every position the run hands out taken there
+    // too.
+    void changesTakenAsTheRunGoesLandWhereTheyBelong_data()
+    {
+        QTest::addColumn<bool>("backward");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<QList<int>>("answers");
+
+        QTest::newRow("forward, longer replacements") << false << "xyz" << QList<int>{raReplace, raSkip, raReplace};
+        QTest::newRow("forward, shorter, then all") << false << "" << QList<int>{raReplace, raReplaceAll};
+        QTest::newRow("backward, longer replacements") << true << "xyz" << QList<int>{raReplace, raReplace, raSkip};
+        QTest::newRow("backward, then all") << true << "q" << QList<int>{raSkip, raReplaceAll};
+    }
+
+    void changesTakenAsTheRunGoesLandWhereTheyBelong()
+    {
+        QFETCH(bool, backward);
+        QFETCH(QString, replacement);
+        QFETCH(QList<int>, answers);
+
+        const QByteArray original = "ab ab ab ab ab";
+        std::unique_ptr<SearchEngine> engine = SearchEngine::create(request(QStringLiteral("ab"), true, false, false,
+                                                                            replacement),
+                                                                    original, nullptr);
+        QByteArray text = original; // as the editor holds it
+        ReplaceRun run(*engine, TextRange{0, original.size()},
+                       backward ? SearchDirection::Backward : SearchDirection::Forward);
+        int asked = 0;
+        QList<qsizetype> misplaced;
+        run.run([&](const Occurrence& occurrence) {
+            text = applied(text, run.takeUnmade());
+            // The occurrence asked about is where the text now holds it.
+            const TextRange now = run.nowAt(occurrence.range);
+            if (text.mid(now.start, now.length()) != "ab" || now.length() != 2)
+                misplaced << occurrence.range.start;
+            return static_cast<TSynReplaceAction>(answers.value(asked++, raCancel));
+        });
+        text = applied(text, run.takeUnmade());
+        QCOMPARE(misplaced, QList<qsizetype>());
+
+        // The same as making every change at once.
+        QCOMPARE(text, applied(original, run.changes()));
+        for (int i = 0; i < run.changes().size(); ++i) {
+            const TextRange now = run.changeNowAt(i);
+            QCOMPARE(text.mid(now.start, now.length()), replacement.toUtf8());
         }
     }
 };

@@ -1,9 +1,11 @@
-// Small helpers for walking UTF-8 text by byte offsets: decoding one
-// character either way, character and line boundaries, the next non-ASCII
-// byte and the word-character rule of whole-word searches. Invalid bytes
-// count as one character each (U+FFFD), so every walk moves forward.
+// The program's one UTF-8 decoder and encoder, and small helpers for walking
+// UTF-8 text by byte offsets: decoding one character either way, character
+// and line boundaries, the next non-ASCII byte and the word-character rule of
+// whole-word searches. Invalid bytes count as one character each (U+FFFD), so
+// every walk moves forward.
 #pragma once
 
+#include <QByteArray>
 #include <QChar>
 #include <QtGlobal>
 
@@ -63,6 +65,38 @@ inline char32_t decodeAt(const char* data, qsizetype size, qsizetype pos, int* l
     }
     *length = count + 1;
     return value;
+}
+
+// Writes the UTF-8 form of `codePoint` (at most U+10FFFF) to `out`, which
+// has room for four bytes, and returns how many bytes it wrote.
+inline int encode(char32_t codePoint, char* out)
+{
+    if (codePoint < 0x80) {
+        out[0] = char(codePoint);
+        return 1;
+    }
+    if (codePoint < 0x800) {
+        out[0] = char(0xC0 | (codePoint >> 6));
+        out[1] = char(0x80 | (codePoint & 0x3F));
+        return 2;
+    }
+    if (codePoint < 0x10000) {
+        out[0] = char(0xE0 | (codePoint >> 12));
+        out[1] = char(0x80 | ((codePoint >> 6) & 0x3F));
+        out[2] = char(0x80 | (codePoint & 0x3F));
+        return 3;
+    }
+    out[0] = char(0xF0 | (codePoint >> 18));
+    out[1] = char(0x80 | ((codePoint >> 12) & 0x3F));
+    out[2] = char(0x80 | ((codePoint >> 6) & 0x3F));
+    out[3] = char(0x80 | (codePoint & 0x3F));
+    return 4;
+}
+
+inline void appendUtf8(QByteArray& out, char32_t codePoint)
+{
+    char bytes[4];
+    out.append(bytes, encode(codePoint, bytes));
 }
 
 // Where the character that ends at `pos` starts (pos > floor); never before

@@ -1,0 +1,12 @@
+// The messages of the search commands, read from the language in force with
+// their arguments put in by the platform's formatting (FormatText); a
+// language file's text that does not fit its arguments gives way to the
+// French default, so that a message is never lost to a translation.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class TextTable;
+
+QString searchMessage(const TextTable& texts, const char* section, const char* key, const QStringList& arguments);
