@@ -4,6 +4,7 @@
 #pragma once
 
 #include "documents/StyledText.h"
+#include "platform/Utf8Text.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -16,8 +17,6 @@
 
 namespace WriterSupport {
 
-inline constexpr char32_t ReplacementCharacter = 0xFFFD;
-
 // The code point at `index` and how many code units it takes; a lone
 // surrogate reads as U+FFFD so that no writer emits invalid output.
 inline char32_t codePointAt(const QChar* data, qsizetype index, qsizetype end, int* units)
@@ -29,10 +28,10 @@ inline char32_t codePointAt(const QChar* data, qsizetype index, qsizetype end, i
             *units = 2;
             return QChar::surrogateToUcs4(unit, data[index + 1].unicode());
         }
-        return ReplacementCharacter;
+        return Utf8Text::Replacement;
     }
     if (QChar::isLowSurrogate(unit))
-        return ReplacementCharacter;
+        return Utf8Text::Replacement;
     return unit;
 }
 
@@ -94,40 +93,16 @@ private:
 
 inline void appendUtf8(ByteSink& out, char32_t codePoint)
 {
-    if (codePoint < 0x80) {
-        out.put(char(codePoint));
-    } else if (codePoint < 0x800) {
-        out.put(char(0xC0 | (codePoint >> 6)));
-        out.put(char(0x80 | (codePoint & 0x3F)));
-    } else if (codePoint < 0x10000) {
-        out.put(char(0xE0 | (codePoint >> 12)));
-        out.put(char(0x80 | ((codePoint >> 6) & 0x3F)));
-        out.put(char(0x80 | (codePoint & 0x3F)));
-    } else {
-        out.put(char(0xF0 | (codePoint >> 18)));
-        out.put(char(0x80 | ((codePoint >> 12) & 0x3F)));
-        out.put(char(0x80 | ((codePoint >> 6) & 0x3F)));
-        out.put(char(0x80 | (codePoint & 0x3F)));
-    }
+    char bytes[4];
+    const int length = Utf8Text::encode(codePoint, bytes);
+    for (int i = 0; i < length; ++i)
+        out.put(bytes[i]);
 }
 
 inline void appendUtf8(QByteArray& out, char32_t codePoint)
 {
-    if (codePoint < 0x80) {
-        out.append(char(codePoint));
-    } else if (codePoint < 0x800) {
-        out.append(char(0xC0 | (codePoint >> 6)));
-        out.append(char(0x80 | (codePoint & 0x3F)));
-    } else if (codePoint < 0x10000) {
-        out.append(char(0xE0 | (codePoint >> 12)));
-        out.append(char(0x80 | ((codePoint >> 6) & 0x3F)));
-        out.append(char(0x80 | (codePoint & 0x3F)));
-    } else {
-        out.append(char(0xF0 | (codePoint >> 18)));
-        out.append(char(0x80 | ((codePoint >> 12) & 0x3F)));
-        out.append(char(0x80 | ((codePoint >> 6) & 0x3F)));
-        out.append(char(0x80 | (codePoint & 0x3F)));
-    }
+    char bytes[4];
+    out.append(bytes, Utf8Text::encode(codePoint, bytes));
 }
 
 // "#rrggbb"
