@@ -86,14 +86,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const LanguageText& entry : LanguageDefaults) {
         if (entry.target != TextTarget::TextTable)
             continue;
-        const QString value = table.value(entry.sectionName(), entry.keyName());
+        const QString value = table.value(*MessageKey::find(entry.section, entry.key));
         checkCut(file.readString(entry.sectionName(), entry.keyName(), entry.defaultText()), value);
     }
 
     ApplyLanguage(nullptr, {}, table, programDir, QStringLiteral("missing.lang"));
     for (const LanguageText& entry : LanguageDefaults) {
         if (entry.target == TextTarget::TextTable)
-            check(table.value(entry.sectionName(), entry.keyName()) == TextTable::cut(entry.defaultText()),
+            check(table.value(*MessageKey::find(entry.section, entry.key)) == TextTable::cut(entry.defaultText()),
                   "a missing file left a text of the previous one");
     }
 

@@ -320,7 +320,7 @@ void TMainForm::buildSlotTabs(QWidget* client)
                        " border-top-right-radius: 3px; padding: 1px 6px; margin-right: 1px; background: #e4e4e4; }"
                        "QTabBar::tab:selected { background: #ffffff; }"
                        "QTabBar::tab:hover:!selected { background: #f0f0f0; }"));
-    for (int slot = 0; slot < SlotCount; ++slot)
+    for (int slot = 0; slot < DocumentSlots::SlotCount; ++slot)
         m_tabfichiers->addTab(QStringLiteral("edit%1").arg(slot));
     connect(m_tabfichiers, &QTabBar::tabBarClicked, this, [this](int index) {
         // A click on the current tab changes nothing, as with the change event.
@@ -340,7 +340,7 @@ void TMainForm::buildSlotTabs(QWidget* client)
 
 void TMainForm::buildEditors()
 {
-    for (int slot = 0; slot < SlotCount; ++slot) {
+    for (int slot = 0; slot < DocumentSlots::SlotCount; ++slot) {
         SlotEditor* slotEditor = m_slots->editor(slot);
         connect(slotEditor, &SlotEditor::userChanged, this, &TMainForm::SynEdit0Change);
         connect(slotEditor, &SlotEditor::clicked, this, &TMainForm::SynEdit0Click);
@@ -549,7 +549,7 @@ void TMainForm::layoutClient()
     const int tabsWidth = std::min(SlotTabsWidth, std::max(0, width - 4));
     m_tabfichiers->setGeometry(width - (DesignClientWidth - SlotTabsLeft), 8, tabsWidth, 21);
     m_tabfichiers->raise();
-    for (int slot = 0; slot < SlotCount; ++slot)
+    for (int slot = 0; slot < DocumentSlots::SlotCount; ++slot)
         editor(slot)->setGeometry(0, EditorTop, width, std::max(0, CH - g.editorHeightFromBottom));
     m_pagecontrol1->setGeometry(0, CH - g.paneTopFromBottom, width, g.paneHeight);
     m_btntab->setGeometry(width - (DesignClientWidth - BtnTabLeft), CH - g.btnTopFromBottom, 49, 19);
@@ -598,7 +598,7 @@ void TMainForm::RefreshStatus()
 {
     SlotEditor* active = ActiveEditor();
     if (active->isDocumentModified())
-        m_statusPanels[1]->setText(m_textTable->value("status", "modif"));
+        m_statusPanels[1]->setText(m_textTable->value({"status", "modif"}));
     else
         m_statusPanels[1]->clear();
     m_slots->commandEvent(DocumentEvent::Refresh);

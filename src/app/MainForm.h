@@ -47,8 +47,6 @@ struct DocumentCommandStates;
 class TMainForm : public QMainWindow, public ResultsPane {
     Q_OBJECT
 public:
-    static constexpr int SlotCount = 5;
-
     // `programDir` ends with "/"; `arguments` are the command-line arguments
     // after the program's name (only the first counts). The window runs its
     // creation steps (FormCreate) in the constructor but for the command-line

@@ -56,7 +56,7 @@ QByteArray CompileController::CompileFile(const QString& name)
 {
     m_lastExecutable.clear();
     if (name.isEmpty()) {
-        m_prompts.inform(m_texts.value("erreur", "pas_fich_comp"));
+        m_prompts.inform(m_texts.value({"erreur", "pas_fich_comp"}));
         return {};
     }
 
@@ -105,7 +105,7 @@ void CompileController::CompileResource(const QString& script)
 
 void CompileController::ReportExeLocked(const QString& exeName)
 {
-    m_prompts.inform(m_texts.value("erreur", "imp_acc_fich") + QLatin1Char(' ') + exeName);
+    m_prompts.inform(m_texts.value({"erreur", "imp_acc_fich"}) + QLatin1Char(' ') + exeName);
     m_results.clearMessages();
 }
 

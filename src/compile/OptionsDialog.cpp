@@ -22,6 +22,9 @@
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
 
+#include <optional>
+#include <string_view>
+
 namespace {
 
 constexpr int ClientWidth = 422;
@@ -32,35 +35,34 @@ constexpr int ButtonWidth = 81;
 constexpr int RowHeight = 25;
 
 // A caption of the dialog that is not an option's: the control's name and
-// its text's section and key.
+// its text's key.
 struct CaptionText {
     const char* control;
-    const char* section;
-    const char* key;
+    MessageKey text;
 };
 
 constexpr CaptionText Captions[] = {
-    {"tabchem", "optiondialog", "chemrep"},
-    {"GroupBox1", "optiondialog", "chemrech"},
-    {"Label1", "optiondialog", "labhint"},
-    {"Labobj", "optiondialog", "lobj"},
-    {"Lablib", "optiondialog", "llibs"},
-    {"Labinc", "optiondialog", "lincs"},
-    {"Labunits", "optiondialog", "lunit"},
-    {"GroupBox2", "optiondialog", "chembin"},
-    {"Labbin", "optiondialog", "lbin"},
-    {"TabSynt", "optiondialog", "optcomp"},
-    {"GroupBox3", "optiondialog", "lsynt"},
-    {"GroupBox4", "optiondialog", "gb4lib"},
-    {"TabCode", "optiondialog", "Tcde"},
-    {"GroupBox5", "optiondialog", "gb5lib"},
-    {"GroupBox6", "optiondialog", "gb6lib"},
-    {"GroupBox7", "optiondialog", "gb7lib"},
-    {"Tabverbose", "optiondialog", "tverblib"},
-    {"GroupBox8", "optiondialog", "gb8lib"},
-    {"CBdefaultparam", "optiondialog", "retparam"},
-    {"BtnOk", "Dialog", "Ok"},
-    {"BtnCancel", "Dialog", "Annuler"},
+    {"tabchem", {"optiondialog", "chemrep"}},
+    {"GroupBox1", {"optiondialog", "chemrech"}},
+    {"Label1", {"optiondialog", "labhint"}},
+    {"Labobj", {"optiondialog", "lobj"}},
+    {"Lablib", {"optiondialog", "llibs"}},
+    {"Labinc", {"optiondialog", "lincs"}},
+    {"Labunits", {"optiondialog", "lunit"}},
+    {"GroupBox2", {"optiondialog", "chembin"}},
+    {"Labbin", {"optiondialog", "lbin"}},
+    {"TabSynt", {"optiondialog", "optcomp"}},
+    {"GroupBox3", {"optiondialog", "lsynt"}},
+    {"GroupBox4", {"optiondialog", "gb4lib"}},
+    {"TabCode", {"optiondialog", "Tcde"}},
+    {"GroupBox5", {"optiondialog", "gb5lib"}},
+    {"GroupBox6", {"optiondialog", "gb6lib"}},
+    {"GroupBox7", {"optiondialog", "gb7lib"}},
+    {"Tabverbose", {"optiondialog", "tverblib"}},
+    {"GroupBox8", {"optiondialog", "gb8lib"}},
+    {"CBdefaultparam", {"optiondialog", "retparam"}},
+    {"BtnOk", {"Dialog", "Ok"}},
+    {"BtnCancel", {"Dialog", "Annuler"}},
 };
 
 const CompilerOptionInfo& optionAt(int index)
@@ -68,10 +70,25 @@ const CompilerOptionInfo& optionAt(int index)
     return CompilerOptionTable[static_cast<std::size_t>(index)];
 }
 
-bool isRestoreDefaults(const CompilerOptionInfo& option)
+constexpr bool isRestoreDefaults(const CompilerOptionInfo& option)
 {
-    return QLatin1StringView(option.key) == QLatin1StringView(CompilerOptions::RestoreDefaultsKey);
+    return std::string_view(option.key) == CompilerOptions::RestoreDefaultsKey;
 }
+
+// The caption of each flag's and choice's control: the text of section
+// "optiondialog" that bears the option's own settings key. Texts and the
+// restore-defaults box have none.
+constexpr auto OptionCaptions = []() consteval
+{
+    std::array<std::optional<MessageKey>, CompilerOptions::Count> captions{};
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        const CompilerOptionInfo& option = CompilerOptionTable[i];
+        if (option.kind != OptionKind::Text && !isRestoreDefaults(option))
+            captions[i] = MessageKey("optiondialog", option.key);
+    }
+    return captions;
+}
+();
 
 QGroupBox* groupBox(const char* name, QWidget* parent)
 {
@@ -385,9 +402,9 @@ void TFmOptPath::CBdefaultparamClick()
 
 void TFmOptPath::applyTexts()
 {
-    setWindowTitle(m_texts.value("optiondialog", "optdialtitle"));
+    setWindowTitle(m_texts.value({"optiondialog", "optdialtitle"}));
     for (const CaptionText& entry : Captions) {
-        const QString text = m_texts.value(QLatin1StringView(entry.section), QLatin1StringView(entry.key));
+        const QString& text = m_texts.value(entry.text);
         const QLatin1StringView name(entry.control);
         QWidget* widget = findChild<QWidget*>(name);
         if (!widget)
@@ -402,13 +419,11 @@ void TFmOptPath::applyTexts()
         else if (auto* button = qobject_cast<QAbstractButton*>(widget))
             button->setText(text);
     }
-    // The options' own captions carry the keys of their settings.
-    for (int i = 0; i < CompilerOptions::Count; ++i) {
-        const CompilerOptionInfo& option = optionAt(i);
-        if (option.kind == OptionKind::Text || isRestoreDefaults(option))
+    for (std::size_t i = 0; i < OptionCaptions.size(); ++i) {
+        if (!OptionCaptions[i])
             continue;
-        if (auto* button = qobject_cast<QAbstractButton*>(m_controls[static_cast<std::size_t>(i)]))
-            button->setText(m_texts.value("optiondialog", QLatin1StringView(option.key)));
+        if (auto* button = qobject_cast<QAbstractButton*>(m_controls[i]))
+            button->setText(m_texts.value(*OptionCaptions[i]));
     }
     fitHeight();
 }

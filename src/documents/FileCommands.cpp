@@ -117,7 +117,7 @@ void FileCommands::actFileOpenExecute()
     // Cancel ends the command with nothing changed.
     if (!AskSaveCurrent())
         return;
-    m_openDialog.title = m_texts.value("Dialog", "open");
+    m_openDialog.title = m_texts.value({"Dialog", "open"});
     if (!m_prompts.openFile(m_openDialog))
         return;
     loadChosenFile(m_openDialog.fileName, m_openDialog.readOnly);
@@ -127,13 +127,13 @@ void FileCommands::OpenGivenFile(const QString& path)
 {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists()) {
-        m_prompts.inform(m_texts.value("Dialog", "filedontexist"));
+        m_prompts.inform(m_texts.value({"Dialog", "filedontexist"}));
         return;
     }
     if (!AskSaveCurrent())
         return;
     m_openDialog.fileName = path;
-    m_openDialog.title = m_texts.value("Dialog", "DyouWant2Open") + QLatin1Char(' ') + Paths::fileNameOf(path)
+    m_openDialog.title = m_texts.value({"Dialog", "DyouWant2Open"}) + QLatin1Char(' ') + Paths::fileNameOf(path)
         + QLatin1Char('?');
     m_openDialog.folder = Paths::folderOf(info.absoluteFilePath());
     m_openDialog.filterIndex = AllFilesFilter;
@@ -153,7 +153,8 @@ bool FileCommands::writeActiveEditor(const QString& path)
     // Never write a character the file's encoding cannot hold: the user
     // chooses UTF-8 for the document or nothing is written.
     if (format.encoding == TextEncoding::Windows1252 && !TextCodec::canEncodeWindows1252(QString::fromUtf8(text))) {
-        const QString question = m_texts.value("erreur", "enr_utf8") + QStringLiteral("\r\n") + Paths::fileNameOf(path);
+        const QString question = m_texts.value({"erreur", "enr_utf8"}) + QStringLiteral("\r\n")
+            + Paths::fileNameOf(path);
         if (m_prompts.confirm(question) != Prompts::Answer::Yes)
             return false;
         format.encoding = TextEncoding::Utf8;
@@ -186,7 +187,7 @@ FileCommands::SaveOutcome FileCommands::save()
 FileCommands::SaveOutcome FileCommands::saveAs()
 {
     m_saveDialog.fileName = m_slots.CurrentFileName();
-    m_saveDialog.title = m_texts.value("Dialog", "saveastit");
+    m_saveDialog.title = m_texts.value({"Dialog", "saveastit"});
     const bool confirmed = m_prompts.saveFile(m_saveDialog);
     SaveOutcome outcome = SaveOutcome::DialogCancelled;
     if (confirmed) {
@@ -233,8 +234,13 @@ void FileCommands::actfilesaveallExecute()
 // ---------------------------------------------------------------------------
 // Save prompts
 
-bool FileCommands::askAboutActiveSlot(const QString& question)
+bool FileCommands::askAboutActiveSlot(const QString& untitledPlace)
 {
+    const QString file = m_slots.CurrentFileName();
+    const QString question = file.isEmpty()
+        ? m_texts.value({"erreur", "enr_ce_nouv_fich"}) + QStringLiteral("\r\n") + untitledPlace
+        : m_texts.value({"erreur", "enr_modif"}) + QLatin1Char(' ') + Paths::fileNameOf(file) + QStringLiteral(" ?\r\n")
+            + slotLabel(m_slots.CurrentSlot());
     switch (m_prompts.confirm(question)) {
     case Prompts::Answer::No:
         return true;
@@ -257,12 +263,7 @@ bool FileCommands::AskSaveAll()
         if (!m_slots.editor(n)->isDocumentModified())
             continue;
         m_slots.makeSlotCurrent(n);
-        const QString file = m_slots.slotFile(n);
-        const QString question = file.isEmpty()
-            ? m_texts.value("erreur", "enr_ce_nouv_fich") + QStringLiteral("\r\n") + slotLabel(n)
-            : m_texts.value("erreur", "enr_modif") + QLatin1Char(' ') + Paths::fileNameOf(file)
-                + QStringLiteral(" ?\r\n") + slotLabel(n);
-        goOn = askAboutActiveSlot(question);
+        goOn = askAboutActiveSlot(slotLabel(n));
     }
     m_slots.makeSlotCurrent(active);
     m_slots.refreshStatus();
@@ -273,13 +274,8 @@ bool FileCommands::AskSaveCurrent()
 {
     if (!m_slots.ActiveEditor()->isDocumentModified())
         return true;
-    const int slot = m_slots.CurrentSlot();
-    const QString file = m_slots.CurrentFileName();
-    const QString question = file.isEmpty() ? m_texts.value("erreur", "enr_ce_nouv_fich") + QStringLiteral("\r\n")
-            + m_texts.value("erreur", "cont_dans") + QLatin1Char(' ') + QString::number(slot)
-                                            : m_texts.value("erreur", "enr_modif") + QLatin1Char(' ')
-            + Paths::fileNameOf(file) + QStringLiteral(" ?\r\n") + slotLabel(slot);
-    return askAboutActiveSlot(question);
+    return askAboutActiveSlot(m_texts.value({"erreur", "cont_dans"}) + QLatin1Char(' ')
+                              + QString::number(m_slots.CurrentSlot()));
 }
 
 void FileCommands::HandleDroppedFiles(const QStringList& paths)

@@ -54,7 +54,10 @@ private:
     SaveOutcome save();
     SaveOutcome saveAs();
     bool writeActiveEditor(const QString& path);
-    bool askAboutActiveSlot(const QString& question);
+    // Asks whether to save the active slot's unsaved text, naming its file,
+    // or `untitledPlace` for an untitled document; false when the command is
+    // to end (Cancel, or a save that did not happen).
+    bool askAboutActiveSlot(const QString& untitledPlace);
     void loadChosenFile(const QString& chosen, bool readOnly);
 
     DocumentSlots& m_slots;

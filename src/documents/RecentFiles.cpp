@@ -59,7 +59,7 @@ void RecentFiles::rebuildItems()
     if (m_list.count() > 0) {
         itemAt(m_fileMenu, SeparatorPosition)->setVisible(true);
         QAction* clear = itemAt(m_fileMenu, SeparatorPosition + 1);
-        clear->setText(m_texts.value("erreur", "eff_hist"));
+        clear->setText(m_texts.value({"erreur", "eff_hist"}));
         clear->setVisible(true);
     }
 }

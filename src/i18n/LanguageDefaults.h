@@ -224,7 +224,3 @@ constexpr std::size_t countLanguageTexts(bool inTextTable)
 
 inline constexpr std::size_t TextTableSize = countLanguageTexts(true);
 inline constexpr std::size_t MainWindowTextCount = countLanguageTexts(false);
-
-static_assert(LanguageReadCount == 152, "151 keys, one of them read twice");
-static_assert(TextTableSize == 92);
-static_assert(MainWindowTextCount == 60);

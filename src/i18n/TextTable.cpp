@@ -1,34 +1,5 @@
-// Lookup of TextTable entries by the position of their key among the
-// TextTable records of LanguageDefaults.
+// The length rule of the texts TextTable keeps.
 #include "TextTable.h"
-
-namespace {
-
-// Position of `section`/`key` among the TextTable records, or -1.
-int indexOf(QAnyStringView section, QAnyStringView key)
-{
-    int index = 0;
-    for (const LanguageText& text : LanguageDefaults) {
-        if (text.target != TextTarget::TextTable)
-            continue;
-        if (QAnyStringView::compare(section, QLatin1StringView(text.section), Qt::CaseInsensitive) == 0
-            && QAnyStringView::compare(key, QLatin1StringView(text.key), Qt::CaseInsensitive) == 0)
-            return index;
-        ++index;
-    }
-    return -1;
-}
-
-} // namespace
-
-QString TextTable::value(QAnyStringView section, QAnyStringView key) const
-{
-    const int index = indexOf(section, key);
-    Q_ASSERT_X(index >= 0, "TextTable::value", "no such section and key in the text table");
-    if (index < 0)
-        return {};
-    return m_values[static_cast<std::size_t>(index)];
-}
 
 QString TextTable::cut(const QString& text)
 {
@@ -38,4 +9,16 @@ QString TextTable::cut(const QString& text)
         end += pair ? 2 : 1;
     }
     return end == text.size() ? text : text.left(end);
+}
+
+QString TextTable::defaultValue(MessageKey key)
+{
+    std::size_t index = 0;
+    for (const LanguageText& text : LanguageDefaults) {
+        if (text.target != TextTarget::TextTable)
+            continue;
+        if (index++ == key.index())
+            return text.defaultText();
+    }
+    return QString();
 }

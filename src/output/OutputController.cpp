@@ -133,14 +133,14 @@ void OutputController::exportDocument(Format format)
         // The file of an open document, typically the source itself, which
         // the dialog proposes after a save-as: a question of its own, which
         // Enter answers No.
-        const QString question = substitute(m_table.value("Dialog", "rempl_doc_ouvert"),
+        const QString question = substitute(m_table.value({"Dialog", "rempl_doc_ouvert"}),
                                             {QDir::toNativeSeparators(path), QString::number(openSlot)});
         if (m_prompts.confirm(question, Prompts::Answer::No) != Prompts::Answer::Yes)
             return;
     } else if (extensionAdded && QFileInfo::exists(path)) {
         // The dialog asked about the name it knew; the name with the
         // extension added is asked about here.
-        const QString question = substitute(m_table.value("Dialog", "rempl_fich"), {QDir::toNativeSeparators(path)});
+        const QString question = substitute(m_table.value({"Dialog", "rempl_fich"}), {QDir::toNativeSeparators(path)});
         if (m_prompts.confirm(question) != Prompts::Answer::Yes)
             return;
     }
@@ -150,7 +150,7 @@ void OutputController::exportDocument(Format format)
     QString reason;
     if (!DocumentFile::replaceContents(path, command.write(text, ExportTitle), &reason)) {
         m_prompts.error(
-            substitute(m_table.value("erreur", "imp_creer_fich"), {QDir::toNativeSeparators(path), reason}));
+            substitute(m_table.value({"erreur", "imp_creer_fich"}), {QDir::toNativeSeparators(path), reason}));
         return;
     }
     // The document's text is no longer on disk: it stays to be saved, and
@@ -192,7 +192,7 @@ void OutputController::mnuprintClick()
     const QString header = name + PrintJob::dateTimeText(now(), QLocale::system());
 
     QWidget* parent = m_hooks.parentWidget ? m_hooks.parentWidget() : m_prompts.parentWindow();
-    QProgressDialog progress(m_table.value("Dialog", "impr_cours"), m_table.value("Dialog", "Annuler"), 0,
+    QProgressDialog progress(m_table.value({"Dialog", "impr_cours"}), m_table.value({"Dialog", "Annuler"}), 0,
                              int(pages.size()), parent);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(1000); // shown only for a job that lasts
@@ -203,7 +203,7 @@ void OutputController::mnuprintClick()
     });
     progress.close();
     if (outcome == PrintJob::Outcome::Failed)
-        m_prompts.error(m_table.value("erreur", "imp_imprimer"));
+        m_prompts.error(m_table.value({"erreur", "imp_imprimer"}));
 }
 
 void OutputController::mnuliceClick()
@@ -213,7 +213,7 @@ void OutputController::mnuliceClick()
         return;
     if (editor->isReadOnly()) {
         // The editor would refuse the new text: say why nothing happens.
-        m_prompts.error(m_table.value("erreur", "lic_lect_seule"));
+        m_prompts.error(m_table.value({"erreur", "lic_lect_seule"}));
         return;
     }
     const QString name = QFileInfo(m_slots.CurrentFileName()).fileName();

@@ -29,7 +29,7 @@ constexpr int LineGap = 4;
 TConfirmReplaceDialog::TConfirmReplaceDialog(const TextTable& texts, QWidget* parent)
     : QDialog(parent)
     , m_texts(texts)
-    , m_promptPattern(texts.value("Dialog", "AskRepText"))
+    , m_promptPattern(texts.value({"Dialog", "AskRepText"}))
 {
     setObjectName(QStringLiteral("ConfirmReplaceDialog"));
     setFont(DialogDesign::dialogFont());
@@ -71,11 +71,11 @@ void TConfirmReplaceDialog::fitLayout()
 
 void TConfirmReplaceDialog::FormShow()
 {
-    setWindowTitle(m_texts.value("Dialog", "diagRechctitle"));
-    m_btnReplace->setText(m_texts.value("Dialog", "Ok"));
-    m_btnSkip->setText(m_texts.value("Dialog", "Non"));
-    m_btnCancel->setText(m_texts.value("Dialog", "Annuler"));
-    m_btnReplaceAll->setText(m_texts.value("Dialog", "Ouiptous"));
+    setWindowTitle(m_texts.value({"Dialog", "diagRechctitle"}));
+    m_btnReplace->setText(m_texts.value({"Dialog", "Ok"}));
+    m_btnSkip->setText(m_texts.value({"Dialog", "Non"}));
+    m_btnCancel->setText(m_texts.value({"Dialog", "Annuler"}));
+    m_btnReplaceAll->setText(m_texts.value({"Dialog", "Ouiptous"}));
     fitLayout();
 }
 
@@ -146,7 +146,7 @@ bool TConfirmReplaceDialog::PlacePrompt(const ScreenArea& area, int x, int lineT
 {
     if (!formatPrompt(m_promptPattern, searchText)) {
         if (errorText)
-            *errorText = searchMessage(m_texts, "erreur", "question_rempl", {m_promptPattern});
+            *errorText = searchMessage(m_texts, {"erreur", "question_rempl"}, {m_promptPattern});
         return false;
     }
     m_lblConfirmation->setText(fittedPrompt(searchText));

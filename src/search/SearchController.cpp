@@ -81,10 +81,10 @@ void SearchController::OpenSearchDialog(bool replace)
         auto made = std::make_unique<TTextReplaceDialog>(m_texts, owner);
         replaceDialog = made.get();
         dialog = std::move(made);
-        dialog->setWindowTitle(m_texts.value("Dialog", "remptit"));
+        dialog->setWindowTitle(m_texts.value({"Dialog", "remptit"}));
     } else {
         dialog = std::make_unique<TTextSearchDialog>(m_texts, owner);
-        dialog->setWindowTitle(m_texts.value("Dialog", "rechertit"));
+        dialog->setWindowTitle(m_texts.value({"Dialog", "rechertit"}));
     }
 
     SearchState& state = m_searchState;
@@ -137,7 +137,7 @@ bool SearchController::RunSearch(bool replace, bool reverse)
     if (replace && editor->isReadOnly()) {
         // The editor would refuse every change: say so rather than ask
         // questions whose answers do nothing.
-        m_prompts.error(searchMessage(m_texts, "erreur", "rempl_lect_seule", {}));
+        m_prompts.error(searchMessage(m_texts, {"erreur", "rempl_lect_seule"}, {}));
         return false;
     }
     // A replace run owns the text from its snapshot to its last change.
@@ -161,7 +161,7 @@ bool SearchController::RunSearch(bool replace, bool reverse)
     const TextRange subject = inSelection ? selection : TextRange{0, text.size()};
     std::unique_ptr<SearchEngine> engine = SearchEngine::create(request, std::move(text), subject, &error);
     if (!engine) {
-        m_prompts.error(searchMessage(m_texts, "erreur", "exp_reg_incorrecte",
+        m_prompts.error(searchMessage(m_texts, {"erreur", "exp_reg_incorrecte"},
                                       {state.SearchText, error.reason, QString::number(error.column)}));
         return false;
     }
@@ -216,10 +216,10 @@ bool SearchController::RunSearch(bool replace, bool reverse)
 void SearchController::reportNotFound(SlotEditor& editor, bool reverse)
 {
     m_prompts.beep();
-    setStatusText(m_texts.value("erreur", "texte_non_trouve"));
-    m_prompts.inform(m_texts.value("erreur", "chain_rech") + QLatin1Char(' ') + m_searchState.SearchText
-                         + QLatin1Char(' ') + m_texts.value("erreur", "non_trouv"),
-                     m_texts.value("erreur", "info"), Prompts::Icon::Information);
+    setStatusText(m_texts.value({"erreur", "texte_non_trouve"}));
+    m_prompts.inform(m_texts.value({"erreur", "chain_rech"}) + QLatin1Char(' ') + m_searchState.SearchText
+                         + QLatin1Char(' ') + m_texts.value({"erreur", "non_trouv"}),
+                     m_texts.value({"erreur", "info"}), Prompts::Icon::Information);
     // The caret goes to the start (backward) or end (forward) of what was
     // selected, with nothing selected.
     const TextRange selection = editor.selectionRange();
@@ -233,7 +233,7 @@ void SearchController::reportSkippedLines(const QList<int>& lines)
     QStringList numbers;
     for (int line : lines)
         numbers << QString::number(line + 1);
-    setStatusText(searchMessage(m_texts, "erreur", "ligne_complexe", {numbers.join(QStringLiteral(", "))}));
+    setStatusText(searchMessage(m_texts, {"erreur", "ligne_complexe"}, {numbers.join(QStringLiteral(", "))}));
 }
 
 int SearchController::replaceInEditor(SlotEditor& editor, SearchEngine& engine, TextRange range,

@@ -1,17 +1,11 @@
 #include "search/SearchMessages.h"
 
-#include "i18n/TextTable.h"
 #include "platform/FormatText.h"
 
-#include <cstring>
-
-QString searchMessage(const TextTable& texts, const char* section, const char* key, const QStringList& arguments)
+QString searchMessage(const TextTable& texts, MessageKey key, const QStringList& arguments)
 {
-    if (std::optional<QString> message = formatText(texts.value(section, key), arguments))
+    if (std::optional<QString> message = formatText(texts.value(key), arguments))
         return *message;
-    for (const LanguageText& text : LanguageDefaults) {
-        if (std::strcmp(text.section, section) == 0 && std::strcmp(text.key, key) == 0)
-            return formatText(text.defaultText(), arguments).value_or(text.defaultText());
-    }
-    return QString();
+    const QString fallback = TextTable::defaultValue(key);
+    return formatText(fallback, arguments).value_or(fallback);
 }

@@ -4,9 +4,9 @@
 // French default, so that a message is never lost to a translation.
 #pragma once
 
+#include "i18n/TextTable.h"
+
 #include <QString>
 #include <QStringList>
 
-class TextTable;
-
-QString searchMessage(const TextTable& texts, const char* section, const char* key, const QStringList& arguments);
+QString searchMessage(const TextTable& texts, MessageKey key, const QStringList& arguments);

@@ -66,8 +66,8 @@ void TTextReplaceDialog::setReplaceHistory(const QString& history)
 void TTextReplaceDialog::FormShow()
 {
     TTextSearchDialog::FormShow();
-    m_label1->setText(m_texts.value("Dialog", "Chercher"));
-    m_label2->setText(m_texts.value("Dialog", "RempPar"));
+    m_label1->setText(m_texts.value({"Dialog", "Chercher"}));
+    m_label2->setText(m_texts.value({"Dialog", "RempPar"}));
 }
 
 void TTextReplaceDialog::FormCloseQuery()

@@ -321,20 +321,20 @@ void TTextSearchDialog::showEvent(QShowEvent* event)
 
 void TTextSearchDialog::FormShow()
 {
-    m_label1->setText(m_texts.value("Dialog", "Rech"));
-    m_gbSearchOptions->setTitle(m_texts.value("Dialog", "Options"));
-    m_cbSearchCaseSensitive->setText(m_texts.value("Dialog", "DifMm"));
-    m_cbSearchWholeWords->setText(m_texts.value("Dialog", "MotsEnt"));
-    m_cbRegularExpression->setText(m_texts.value("Dialog", "ExpReg"));
-    m_cbSearchSelectedOnly->setText(m_texts.value("Dialog", "TextSel"));
-    m_cbSearchFromCursor->setText(m_texts.value("Dialog", "DepCurs"));
-    m_rgSearchDirection->setTitle(m_texts.value("Dialog", "Direct"));
+    m_label1->setText(m_texts.value({"Dialog", "Rech"}));
+    m_gbSearchOptions->setTitle(m_texts.value({"Dialog", "Options"}));
+    m_cbSearchCaseSensitive->setText(m_texts.value({"Dialog", "DifMm"}));
+    m_cbSearchWholeWords->setText(m_texts.value({"Dialog", "MotsEnt"}));
+    m_cbRegularExpression->setText(m_texts.value({"Dialog", "ExpReg"}));
+    m_cbSearchSelectedOnly->setText(m_texts.value({"Dialog", "TextSel"}));
+    m_cbSearchFromCursor->setText(m_texts.value({"Dialog", "DepCurs"}));
+    m_rgSearchDirection->setTitle(m_texts.value({"Dialog", "Direct"}));
     // The two items take their texts in place, so the direction chosen
     // before the showing stays chosen.
-    m_forward->setText(m_texts.value("Dialog", "Avant"));
-    m_backward->setText(m_texts.value("Dialog", "Arriere"));
-    m_btnOK->setText(m_texts.value("Dialog", "Ok"));
-    m_btnCancel->setText(m_texts.value("Dialog", "Annuler"));
+    m_forward->setText(m_texts.value({"Dialog", "Avant"}));
+    m_backward->setText(m_texts.value({"Dialog", "Arriere"}));
+    m_btnOK->setText(m_texts.value({"Dialog", "Ok"}));
+    m_btnCancel->setText(m_texts.value({"Dialog", "Annuler"}));
 }
 
 void TTextSearchDialog::done(int result)

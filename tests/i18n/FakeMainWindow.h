@@ -1,10 +1,11 @@
-// A stand-in for the main window in the localisation tests, built from the
-// main window's command table: menus, actions, toolbar buttons and result
-// tabs named like the real ones, with nothing behind them, and helpers that
-// read back what a language gave each of them.
+// A stand-in for the main window in the localisation tests: one object for
+// each window text of LanguageDefaults, named after the text's key and of the
+// kind its target needs (a menu for a menu caption), with nothing behind
+// them; and helpers that read back what a language gave the objects of a
+// window, the real one's included.
 #pragma once
 
-#include "app/CommandTable.h"
+#include "i18n/ApplyLanguage.h"
 #include "i18n/Hints.h"
 #include "i18n/LanguageDefaults.h"
 #include "support/TestFiles.h"
@@ -20,59 +21,57 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <array>
+#include <span>
+
+// Every window text goes to the stand-in's object named like its key.
+inline constexpr auto FakeWindowTexts = [] {
+    std::array<WindowText, MainWindowTextCount> texts{};
+    std::size_t i = 0;
+    for (const LanguageText& text : LanguageDefaults)
+        if (text.target != TextTarget::TextTable)
+            texts[i++] = WindowText{text.section, text.key, text.target, text.key};
+    return texts;
+}();
+
 class FakeMainWindow : public QMainWindow {
 public:
-    // Menus, actions and toolbar buttons as the command table lays them out,
-    // and the results pane's pages; nothing is connected to them.
     FakeMainWindow()
     {
-        for (const Command& row : CommandTable) {
-            const QString name = QString::fromLatin1(row.objectName);
-            QMenu* parent = row.menu ? menu(row.menu) : nullptr;
-            switch (row.kind) {
-            case CommandKind::Menu: {
-                QMenu* m = parent ? parent->addMenu(name) : menuBar()->addMenu(name);
-                m->setObjectName(name);
-                break;
-            }
-            case CommandKind::Separator:
-                parent->addSeparator()->setObjectName(name);
-                break;
-            case CommandKind::Action:
-            case CommandKind::MenuItem: {
-                auto* action = new QAction(name, this);
-                action->setObjectName(name);
-                if (parent)
-                    parent->addAction(action);
-                break;
-            }
-            case CommandKind::ToolButton:
-            case CommandKind::ToolSeparator:
-                break;
-            }
-        }
         auto* toolbar = addToolBar(QStringLiteral("tbMain"));
-        for (const Command& row : CommandTable) {
-            if (row.toolbarPosition < 0 || row.kind == CommandKind::ToolSeparator)
-                continue;
-            auto* button = new QToolButton(toolbar);
-            if (row.kind == CommandKind::ToolButton) {
-                button->setObjectName(QString::fromLatin1(row.objectName));
-            } else {
-                button->setObjectName(QString::fromLatin1(row.toolButton));
-                button->setDefaultAction(act(row.objectName));
-            }
-            toolbar->addWidget(button);
-        }
-
         auto* tabs = new QTabWidget(this);
         tabs->setObjectName(QStringLiteral("pagecontrol1"));
-        for (const ResultsPage& resultsPage : ResultsPages) {
-            auto* page = new QWidget(tabs);
-            page->setObjectName(QString::fromLatin1(resultsPage.objectName));
-            tabs->addTab(page, page->objectName());
-        }
         setCentralWidget(tabs);
+        auto* items = menuBar()->addMenu(QStringLiteral("items"));
+        for (const WindowText& text : FakeWindowTexts) {
+            const QString name = QString::fromLatin1(text.objectName);
+            switch (text.target) {
+            case TextTarget::MenuCaption:
+                menuBar()->addMenu(name)->setObjectName(name);
+                break;
+            case TextTarget::ActionCaption:
+            case TextTarget::ActionHint: {
+                auto* action = new QAction(name, this);
+                action->setObjectName(name);
+                items->addAction(action);
+                break;
+            }
+            case TextTarget::ButtonHint: {
+                auto* button = new QToolButton(toolbar);
+                button->setObjectName(name);
+                toolbar->addWidget(button);
+                break;
+            }
+            case TextTarget::TabCaption: {
+                auto* page = new QWidget(tabs);
+                page->setObjectName(name);
+                tabs->addTab(page, name);
+                break;
+            }
+            case TextTarget::TextTable:
+                break;
+            }
+        }
     }
 
     QAction* act(const char* name) const { return findChild<QAction*>(QString::fromLatin1(name)); }
@@ -92,10 +91,10 @@ inline QString shownToolTip(const QString& toolTip)
     return document.toPlainText();
 }
 
-// The object a window text goes to, as the command table says.
-inline QString objectNameOf(const LanguageText& entry)
+// The object a window text goes to, as `windowTexts` says.
+inline QString objectNameOf(const LanguageText& entry, std::span<const WindowText> windowTexts)
 {
-    for (const WindowText& text : WindowTexts)
+    for (const WindowText& text : windowTexts)
         if (text.target == entry.target && QLatin1StringView(text.section) == QLatin1StringView(entry.section)
             && QLatin1StringView(text.key) == QLatin1StringView(entry.key))
             return QString::fromLatin1(text.objectName);
@@ -104,9 +103,10 @@ inline QString objectNameOf(const LanguageText& entry)
 
 // The text that `entry` controls in `window`, read back from its target;
 // for a hint, the whole hint. `found` tells whether the target exists.
-inline QString windowText(const QMainWindow& window, const LanguageText& entry, bool* found = nullptr)
+inline QString windowText(const QMainWindow& window, std::span<const WindowText> windowTexts, const LanguageText& entry,
+                          bool* found = nullptr)
 {
-    const QString name = objectNameOf(entry);
+    const QString name = objectNameOf(entry, windowTexts);
     QString text;
     bool exists = false;
     switch (entry.target) {
@@ -156,9 +156,10 @@ inline QString windowText(const QMainWindow& window, const LanguageText& entry, 
 }
 
 // The tooltip a hint target shows, as the user reads it.
-inline QString windowToolTip(const QMainWindow& window, const LanguageText& entry)
+inline QString windowToolTip(const QMainWindow& window, std::span<const WindowText> windowTexts,
+                             const LanguageText& entry)
 {
-    const QString name = objectNameOf(entry);
+    const QString name = objectNameOf(entry, windowTexts);
     if (entry.target == TextTarget::ActionHint)
         return shownToolTip(window.findChild<QAction*>(name)->toolTip());
     return shownToolTip(window.findChild<QToolButton*>(name)->toolTip());

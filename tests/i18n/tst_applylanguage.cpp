@@ -29,15 +29,16 @@ private:
             const QString name = entryName(entry);
             const QString expected = overrides.value(name, entry.defaultText());
             if (entry.target == TextTarget::TextTable) {
-                QVERIFY2(table.value(entry.sectionName(), entry.keyName()) == expected, qPrintable(name));
+                QVERIFY2(table.value(*MessageKey::find(entry.section, entry.key)) == expected, qPrintable(name));
                 continue;
             }
             bool found = false;
-            const QString shown = windowText(window, entry, &found);
-            QVERIFY2(found, qPrintable(name + QStringLiteral(": no such object ") + objectNameOf(entry)));
+            const QString shown = windowText(window, FakeWindowTexts, entry, &found);
+            QVERIFY2(found,
+                     qPrintable(name + QStringLiteral(": no such object ") + objectNameOf(entry, FakeWindowTexts)));
             QVERIFY2(shown == expected, qPrintable(name + QStringLiteral(" shows \"") + shown + u'"'));
             if (entry.target == TextTarget::ActionHint || entry.target == TextTarget::ButtonHint)
-                QVERIFY2(windowToolTip(window, entry) == Hints::shortHint(expected), qPrintable(name));
+                QVERIFY2(windowToolTip(window, FakeWindowTexts, entry) == Hints::shortHint(expected), qPrintable(name));
         }
     }
 
@@ -53,7 +54,8 @@ private slots:
         const TextTable table;
         for (const LanguageText& entry : LanguageDefaults) {
             if (entry.target == TextTarget::TextTable)
-                QVERIFY2(table.value(entry.sectionName(), entry.keyName()).isEmpty(), qPrintable(entryName(entry)));
+                QVERIFY2(table.value(*MessageKey::find(entry.section, entry.key)).isEmpty(),
+                         qPrintable(entryName(entry)));
         }
     }
 
@@ -146,7 +148,7 @@ private slots:
 
         FakeMainWindow window;
         TextTable table;
-        ApplyLanguage(&window, WindowTexts, table, dir, fileName);
+        ApplyLanguage(&window, FakeWindowTexts, table, dir, fileName);
         verifyAllTexts(window, table, expected);
     }
 
@@ -171,17 +173,17 @@ private slots:
 
         FakeMainWindow window;
         TextTable table;
-        ApplyLanguage(&window, WindowTexts, table, dir, QStringLiteral("en.lang"));
-        QCOMPARE(window.menu("Fichier1")->title(), QStringLiteral("&File"));
-        QCOMPARE(table.value("Dialog", "Ok"), QStringLiteral("&OK"));
-        QCOMPARE(table.value("status", "modif"), QStringLiteral("modified"));
-        QCOMPARE(table.value("Dialog", "Annuler"), QStringLiteral("A&nnuler"));
+        ApplyLanguage(&window, FakeWindowTexts, table, dir, QStringLiteral("en.lang"));
+        QCOMPARE(window.menu("MenFichier")->title(), QStringLiteral("&File"));
+        QCOMPARE(table.value({"Dialog", "Ok"}), QStringLiteral("&OK"));
+        QCOMPARE(table.value({"status", "modif"}), QStringLiteral("modified"));
+        QCOMPARE(table.value({"Dialog", "Annuler"}), QStringLiteral("A&nnuler"));
 
-        ApplyLanguage(&window, WindowTexts, table, dir, QStringLiteral("fr.lang"));
+        ApplyLanguage(&window, FakeWindowTexts, table, dir, QStringLiteral("fr.lang"));
         verifyAllTexts(window, table, {});
 
-        ApplyLanguage(&window, WindowTexts, table, dir, QStringLiteral("en.lang"));
-        ApplyLanguage(&window, WindowTexts, table, dir, QStringLiteral("deleted.lang"));
+        ApplyLanguage(&window, FakeWindowTexts, table, dir, QStringLiteral("en.lang"));
+        ApplyLanguage(&window, FakeWindowTexts, table, dir, QStringLiteral("deleted.lang"));
         verifyAllTexts(window, table, {});
     }
 
@@ -196,30 +198,22 @@ private slots:
         auto* tabs = new QTabWidget(&bare);
         tabs->setObjectName(QStringLiteral("pagecontrol1"));
         auto* page = new QWidget;
-        page->setObjectName(QStringLiteral("Tabcom"));
+        page->setObjectName(QStringLiteral("TabComCapt"));
         tabs->addTab(page, QStringLiteral("before"));
+        // A menu caption whose object is a plain item, not a menu.
         auto* stray = new QAction(QStringLiteral("before"), &bare);
-        stray->setObjectName(QStringLiteral("r0"));
+        stray->setObjectName(QStringLiteral("MenEffHistCapt"));
 
         TextTable table;
-        ApplyLanguage(&bare, WindowTexts, table, dir, QStringLiteral("en.lang"));
-        QCOMPARE(table.value("status", "modif"), QStringLiteral("modified"));
+        ApplyLanguage(&bare, FakeWindowTexts, table, dir, QStringLiteral("en.lang"));
+        QCOMPARE(table.value({"status", "modif"}), QStringLiteral("modified"));
         QCOMPARE(tabs->tabText(0), QStringLiteral("Commande"));
         QCOMPARE(stray->text(), QStringLiteral("E&ffacer l'historique"));
 
         TextTable alone;
-        ApplyLanguage(nullptr, WindowTexts, alone, dir, QStringLiteral("en.lang"));
-        QCOMPARE(alone.value("status", "modif"), QStringLiteral("modified"));
-        QCOMPARE(alone.value("erreur", "non_trouv"), QStringLiteral(" non trouvée"));
-    }
-
-    void tableLookupIgnoresCase()
-    {
-        TextTable table;
-        ApplyLanguage(nullptr, WindowTexts, table, QDir::tempPath() + u'/', QStringLiteral("no-such-file.lang"));
-        QCOMPARE(table.value("DIALOG", "askreptext"), QStringLiteral("Remplacer cette occurence de \"%s\"?"));
-        QCOMPARE(table.value(QStringLiteral("optiondialog"), QLatin1StringView("r4")),
-                 QStringLiteral("Optimisation 2  -O2"));
+        ApplyLanguage(nullptr, FakeWindowTexts, alone, dir, QStringLiteral("en.lang"));
+        QCOMPARE(alone.value({"status", "modif"}), QStringLiteral("modified"));
+        QCOMPARE(alone.value({"erreur", "non_trouv"}), QStringLiteral(" non trouvée"));
     }
 
     void cut_data()

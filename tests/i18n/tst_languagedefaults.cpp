@@ -1,15 +1,12 @@
 // The shape of the table of replaceable texts: sections in reading order,
-// keys unique within their section, every window text bound to an object of
-// the command table, and the one key that is read twice.
-#include "FakeMainWindow.h"
-
+// keys unique within their section, the window's texts all in "menus", and
+// the one key that is read twice. Which object each window text goes to is
+// the command table's business (tests/app).
 #include "i18n/LanguageDefaults.h"
 #include "i18n/TextTable.h"
 
 #include <QSet>
 #include <QTest>
-
-using LanguageTest::objectNameOf;
 
 class tst_LanguageDefaults : public QObject {
     Q_OBJECT
@@ -52,11 +49,10 @@ private slots:
         QCOMPARE(seen.size(), keys);
     }
 
-    void targetsAreNamedExactlyForWindowTexts()
+    void windowTextsAreTheMenuSection()
     {
         for (const LanguageText& entry : LanguageDefaults) {
             const bool inTable = entry.target == TextTarget::TextTable;
-            QVERIFY2(inTable == objectNameOf(entry).isEmpty(), entry.key);
             QVERIFY2(inTable == (entry.sectionName() != QStringLiteral("menus")), entry.key);
             if (inTable)
                 QVERIFY2(entry.defaultText().size() <= TextTable::MaxLength, entry.key);
@@ -65,27 +61,14 @@ private slots:
 
     void keyReadTwiceIsTheUndoHint()
     {
-        QStringList targets;
+        QList<TextTarget> targets;
         for (const LanguageText& entry : LanguageDefaults) {
             if (entry.keyName() != QStringLiteral("EdUndoHint"))
                 continue;
             QCOMPARE(entry.defaultText(), QStringLiteral("Défaire|Rétablir la dernière action"));
-            targets << objectNameOf(entry);
+            targets << entry.target;
         }
-        QCOMPARE(targets, (QStringList{"EditUndo1", "tbtnundo"}));
-    }
-
-    void clearHistoryItemTakesItsOwnMenuKey()
-    {
-        int found = 0;
-        for (const LanguageText& entry : LanguageDefaults) {
-            if (objectNameOf(entry) == QLatin1String("r0")) {
-                QCOMPARE(entry.keyName(), QStringLiteral("MenEffHistCapt"));
-                QCOMPARE(entry.target, TextTarget::MenuCaption);
-                ++found;
-            }
-        }
-        QCOMPARE(found, 1);
+        QCOMPARE(targets, (QList<TextTarget>{TextTarget::ActionHint, TextTarget::ButtonHint}));
     }
 };
 

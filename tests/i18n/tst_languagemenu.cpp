@@ -111,28 +111,32 @@ private slots:
         QString languageFile = QStringLiteral("fr.lang");
         QStringList steps;
         LanguageController controller(
-            &window, WindowTexts, table, dir,
+            &window, FakeWindowTexts, table, dir,
             {[&] { return languageFile; }, [&](const QString& name) { languageFile = name; },
-             [&] { steps << QStringLiteral("RefreshStatus: ") + table.value("status", "modif"); },
-             [&] { steps << QStringLiteral("options dialog: ") + table.value("optiondialog", "optdialtitle"); }});
+             [&] {
+                 steps << QStringLiteral("RefreshStatus: ") + table.value({"status", "modif"});
+             },
+             [&] {
+                 steps << QStringLiteral("options dialog: ") + table.value({"optiondialog", "optdialtitle"});
+             }});
 
-        const QList<QAction*> items = controller.buildLanguageMenu(window.menu("MnuLangue"));
+        const QList<QAction*> items = controller.buildLanguageMenu(window.menu("menLngCapt"));
         controller.applyLanguage();
         QCOMPARE(items.size(), 2);
         QAction* english = items[0];
         QAction* french = items[1];
         QVERIFY(french->isChecked());
         QVERIFY(!english->isChecked());
-        QCOMPARE(window.menu("Fichier1")->title(), QStringLiteral("&Fichier"));
+        QCOMPARE(window.menu("MenFichier")->title(), QStringLiteral("&Fichier"));
         QVERIFY(steps.isEmpty());
 
         english->trigger();
         QVERIFY(english->isChecked());
         QVERIFY(!french->isChecked());
         QCOMPARE(languageFile, QStringLiteral("en.lang"));
-        QCOMPARE(window.menu("Fichier1")->title(), QStringLiteral("&File"));
-        QCOMPARE(window.findChild<QToolButton*>(QStringLiteral("tbtnundo"))->toolTip(), QStringLiteral("Undo"));
-        QCOMPARE(window.menu("edition1")->title(), QStringLiteral("&Edition"));
+        QCOMPARE(window.menu("MenFichier")->title(), QStringLiteral("&File"));
+        QCOMPARE(window.findChild<QToolButton*>(QStringLiteral("EdUndoHint"))->toolTip(), QStringLiteral("Undo"));
+        QCOMPARE(window.menu("MenEdit")->title(), QStringLiteral("&Edition"));
         QCOMPARE(steps, (QStringList{"RefreshStatus: modified", "options dialog: Compiler options"}));
 
         steps.clear();
@@ -140,7 +144,7 @@ private slots:
         QVERIFY(french->isChecked());
         QVERIFY(!english->isChecked());
         QCOMPARE(languageFile, QStringLiteral("fr.lang"));
-        QCOMPARE(window.menu("Fichier1")->title(), QStringLiteral("&Fichier"));
+        QCOMPARE(window.menu("MenFichier")->title(), QStringLiteral("&Fichier"));
         QCOMPARE(steps, (QStringList{"RefreshStatus: modifié", "options dialog: Options de compilation"}));
 
         // Choosing the checked item again keeps it checked and applies it again.
@@ -172,12 +176,12 @@ private slots:
         FakeMainWindow window;
         TextTable table;
         QString languageFile = QStringLiteral("en.lang");
-        LanguageController controller(&window, WindowTexts, table, dir,
+        LanguageController controller(&window, FakeWindowTexts, table, dir,
                                       {[&] { return languageFile; }, [&](const QString& name) { languageFile = name; },
                                        nullptr, nullptr});
-        const QList<QAction*> items = controller.buildLanguageMenu(window.menu("MnuLangue"));
+        const QList<QAction*> items = controller.buildLanguageMenu(window.menu("menLngCapt"));
         controller.applyLanguage();
-        QCOMPARE(window.menu("Fichier1")->title(), QStringLiteral("&File"));
+        QCOMPARE(window.menu("MenFichier")->title(), QStringLiteral("&File"));
         QCOMPARE(items.size(), 2);
         if (deleteAfterBuild)
             QVERIFY(QFile::remove(dir + entry));
@@ -186,8 +190,8 @@ private slots:
         chosen->trigger();
         QVERIFY(chosen->isChecked());
         QCOMPARE(languageFile, Hints::hintOf(chosen));
-        QCOMPARE(window.menu("Fichier1")->title(), QStringLiteral("&Fichier"));
-        QCOMPARE(table.value("status", "modif"), QStringLiteral("modifié"));
+        QCOMPARE(window.menu("MenFichier")->title(), QStringLiteral("&Fichier"));
+        QCOMPARE(table.value({"status", "modif"}), QStringLiteral("modifié"));
     }
 
     void openingTheMenuItselfDoesNothing()
@@ -198,14 +202,14 @@ private slots:
         TextTable table;
         QString languageFile = QStringLiteral("fr.lang");
         int calls = 0;
-        LanguageController controller(&window, WindowTexts, table, programDir.path() + u'/',
+        LanguageController controller(&window, FakeWindowTexts, table, programDir.path() + u'/',
                                       {[&] { return languageFile; },
                                        [&](const QString& name) {
                                            ++calls;
                                            languageFile = name;
                                        },
                                        [&] { ++calls; }, [&] { ++calls; }});
-        QMenu* MnuLangue = window.menu("MnuLangue");
+        QMenu* MnuLangue = window.menu("menLngCapt");
         QVERIFY(controller.buildLanguageMenu(MnuLangue).isEmpty());
         QVERIFY(MnuLangue->actions().isEmpty());
 
@@ -213,7 +217,7 @@ private slots:
         controller.MnuLangueClick(nullptr);
         QCOMPARE(calls, 0);
         QCOMPARE(languageFile, QStringLiteral("fr.lang"));
-        QVERIFY(table.value("status", "modif").isEmpty());
+        QVERIFY(table.value({"status", "modif"}).isEmpty());
     }
 
     void languageFileTakenFromTheHintIsCutTo255()
@@ -223,7 +227,7 @@ private slots:
         FakeMainWindow window;
         TextTable table;
         QString languageFile;
-        LanguageController controller(&window, WindowTexts, table, programDir.path() + u'/',
+        LanguageController controller(&window, FakeWindowTexts, table, programDir.path() + u'/',
                                       {[&] { return languageFile; }, [&](const QString& name) { languageFile = name; },
                                        nullptr, nullptr});
         QAction item;
@@ -232,7 +236,7 @@ private slots:
         controller.MnuLangueClick(&item);
         QVERIFY(item.isChecked());
         QCOMPARE(languageFile, QString(255, u'n'));
-        QCOMPARE(table.value("status", "modif"), QStringLiteral("modifié"));
+        QCOMPARE(table.value({"status", "modif"}), QStringLiteral("modifié"));
     }
 };
 

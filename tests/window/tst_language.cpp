@@ -127,16 +127,16 @@ private:
             const QString name = entryName(entry);
             const QString expected = overrides.value(name, entry.defaultText());
             if (entry.target == TextTarget::TextTable) {
-                QVERIFY2(w.textTable().value(entry.sectionName(), entry.keyName()) == TextTable::cut(expected),
+                QVERIFY2(w.textTable().value(*MessageKey::find(entry.section, entry.key)) == TextTable::cut(expected),
                          qPrintable(name));
                 continue;
             }
             bool found = false;
-            const QString shown = windowText(w, entry, &found);
-            QVERIFY2(found, qPrintable(name + QStringLiteral(": no object ") + objectNameOf(entry)));
+            const QString shown = windowText(w, WindowTexts, entry, &found);
+            QVERIFY2(found, qPrintable(name + QStringLiteral(": no object ") + objectNameOf(entry, WindowTexts)));
             QVERIFY2(shown == expected, qPrintable(name + QStringLiteral(" shows \"") + shown + u'"'));
             if (entry.target == TextTarget::ActionHint || entry.target == TextTarget::ButtonHint)
-                QVERIFY2(windowToolTip(w, entry) == Hints::shortHint(expected), qPrintable(name));
+                QVERIFY2(windowToolTip(w, WindowTexts, entry) == Hints::shortHint(expected), qPrintable(name));
         }
         for (const ToolbarTip& tip : ToolbarTips) {
             auto* button = w.findChild<QToolButton*>(QLatin1String(tip.button));

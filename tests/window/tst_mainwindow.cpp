@@ -3,6 +3,7 @@
 // key bindings.
 #include "support/WindowFixture.h"
 
+#include "documents/DocumentSlots.h"
 #include "documents/FileCommands.h"
 
 #include <QLabel>
@@ -153,7 +154,7 @@ private slots:
             QCOMPARE(w.resultsPane()->y(), CH - (expanded ? 145 : 45));
             QCOMPARE(w.resultsPane()->height(), expanded ? 127 : 27);
             QCOMPARE(widget(w, "btntab")->y(), CH - (expanded ? 142 : 42));
-            for (int s = 0; s < 5; ++s)
+            for (int s = 0; s < DocumentSlots::SlotCount; ++s)
                 QCOMPARE(w.editor(s)->height(), CH - (expanded ? 172 : 72));
             QCOMPARE(widget(w, "Tbtntabup")->isEnabled(), !expanded);
             QCOMPARE(widget(w, "Tbtntabdown")->isEnabled(), expanded);

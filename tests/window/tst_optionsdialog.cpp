@@ -155,11 +155,11 @@ private slots:
             } else if (option.kind == OptionKind::Choice) {
                 auto* radio = qobject_cast<QRadioButton*>(widget);
                 QVERIFY2(radio, option.control);
-                QCOMPARE(radio->text(), w.textTable().value("optiondialog", QLatin1String(option.key)));
+                QCOMPARE(radio->text(), w.textTable().value(*MessageKey::find("optiondialog", option.key)));
             } else if (option.keyName() != QLatin1String(CompilerOptions::RestoreDefaultsKey)) {
                 auto* box = qobject_cast<QCheckBox*>(widget);
                 QVERIFY2(box, option.control);
-                QCOMPARE(box->text(), w.textTable().value("optiondialog", QLatin1String(option.key)));
+                QCOMPARE(box->text(), w.textTable().value(*MessageKey::find("optiondialog", option.key)));
             }
         }
         QCOMPARE(control<QCheckBox>(f, "CheckBox1")->text(),
