@@ -7,6 +7,7 @@
 
 #include "app/MainForm.h"
 #include "platform/ScriptedPrompts.h"
+#include "support/WindowProbe.h"
 
 #include <QTemporaryDir>
 
@@ -25,4 +26,5 @@ private:
 public:
     ScriptedPrompts prompts;
     TMainForm window;
+    WindowProbe probe{window};
 };

@@ -98,7 +98,7 @@ int runEditBench(const QStringList& arguments, int runs)
         return 2;
     BenchIde ide;
     ScriptedPrompts& prompts = ide.prompts;
-    TMainForm& window = ide.window;
+    const WindowProbe& window = ide.probe;
     prompts.queueOpen(path);
     window.action("actFileOpen")->trigger();
     if (window.CurrentFileName() != path) {

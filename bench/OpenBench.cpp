@@ -64,7 +64,7 @@ int runOpenBench(const QStringList& arguments, int runs)
         return 2;
     BenchIde ide;
     ScriptedPrompts& prompts = ide.prompts;
-    TMainForm& window = ide.window;
+    const WindowProbe& window = ide.probe;
 
     // The bare editors live in a window of their own, of the editor's size.
     QWidget host;

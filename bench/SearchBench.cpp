@@ -120,7 +120,7 @@ public:
         SearchController::Hooks hooks;
         hooks.setStatusText = [](const QString&) {};
         hooks.clientArea = [this] { return QRect(window.mapToGlobal(QPoint()), window.size()); };
-        hooks.dialogParent = [this] { return &window; };
+        prompts.setParentWindow(&window);
         controller = std::make_unique<SearchController>(*documents, prompts, m_texts, hooks);
         return true;
     }

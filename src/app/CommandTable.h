@@ -3,7 +3,8 @@
 // The main window builds its menus, actions and toolbar from it, the language
 // code learns from it which object each window text goes to, and the tests
 // read it too; a command's name is written here and nowhere else. A new
-// command is one row (in menu order), plus its wiring in the main window.
+// command is one row (in menu order) with an id of its own, plus its wiring
+// in the main window, which keeps each command's objects by their id.
 #pragma once
 
 #include "i18n/ApplyLanguage.h"
@@ -11,6 +12,7 @@
 
 #include <QKeyCombination>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +34,17 @@ enum class CommandId : std::uint8_t {
     ExportRtf,
     ExportTex,
     Quit,
+    RecentSeparator,
+    ClearRecent,
+    RecentFile1, // to RecentFile9, in order
+    RecentFile2,
+    RecentFile3,
+    RecentFile4,
+    RecentFile5,
+    RecentFile6,
+    RecentFile7,
+    RecentFile8,
+    RecentFile9,
     Undo,
     Redo,
     Cut,
@@ -43,8 +56,6 @@ enum class CommandId : std::uint8_t {
     Replace,
     Compile,
     CompileAndRun,
-    CompileButton,
-    CompileAndRunButton,
     CompilerOptions,
     LicenceHeader,
     About,
@@ -92,8 +103,7 @@ inline constexpr Command CommandTable[] = {
      .designCaption = u"Nouveau", .designHint = u"Nouveau document vierge (ctrl+N)", .icon = 5,
      .toolButton = "tbtnnew", .toolbarPosition = 0, .buttonHint = {"menus", "boutnouvcapt"}},
 
-    // The File menu. The recent-file code finds its last items by position:
-    // the separator N4 is item 11, r0 item 12 and r1 to r9 items 13 to 21.
+    // The File menu; the recent files take its last items.
     {.id = CommandId::FileMenu, .objectName = "Fichier1", .kind = CommandKind::Menu, .caption = {"menus", "MenFichier"}},
     {.objectName = "Nouveau1", .kind = CommandKind::Menu, .menu = "Fichier1", .caption = {"menus", "MenFicNouv"}},
     {.id = CommandId::NewEmptySource, .objectName = "SourceVide1", .menu = "Nouveau1", .caption = {"menus", "MenSVide"},
@@ -123,17 +133,19 @@ inline constexpr Command CommandTable[] = {
     {.objectName = "N2", .kind = CommandKind::Separator, .menu = "Fichier1"},
     {.id = CommandId::Quit, .objectName = "Quitter1", .menu = "Fichier1", .caption = {"menus", "MenQuitCapt"},
      .shortcut = Qt::CTRL | Qt::Key_Q},
-    {.objectName = "N4", .kind = CommandKind::Separator, .menu = "Fichier1", .visible = false},
-    {.objectName = "r0", .menu = "Fichier1", .caption = {"menus", "MenEffHistCapt"}, .visible = false},
-    {.objectName = "r1", .menu = "Fichier1", .visible = false},
-    {.objectName = "r2", .menu = "Fichier1", .visible = false},
-    {.objectName = "r3", .menu = "Fichier1", .visible = false},
-    {.objectName = "r4", .menu = "Fichier1", .visible = false},
-    {.objectName = "r5", .menu = "Fichier1", .visible = false},
-    {.objectName = "r6", .menu = "Fichier1", .visible = false},
-    {.objectName = "r7", .menu = "Fichier1", .visible = false},
-    {.objectName = "r8", .menu = "Fichier1", .visible = false},
-    {.objectName = "r9", .menu = "Fichier1", .visible = false},
+    {.id = CommandId::RecentSeparator, .objectName = "N4", .kind = CommandKind::Separator, .menu = "Fichier1",
+     .visible = false},
+    {.id = CommandId::ClearRecent, .objectName = "r0", .menu = "Fichier1", .caption = {"menus", "MenEffHistCapt"},
+     .visible = false},
+    {.id = CommandId::RecentFile1, .objectName = "r1", .menu = "Fichier1", .visible = false},
+    {.id = CommandId::RecentFile2, .objectName = "r2", .menu = "Fichier1", .visible = false},
+    {.id = CommandId::RecentFile3, .objectName = "r3", .menu = "Fichier1", .visible = false},
+    {.id = CommandId::RecentFile4, .objectName = "r4", .menu = "Fichier1", .visible = false},
+    {.id = CommandId::RecentFile5, .objectName = "r5", .menu = "Fichier1", .visible = false},
+    {.id = CommandId::RecentFile6, .objectName = "r6", .menu = "Fichier1", .visible = false},
+    {.id = CommandId::RecentFile7, .objectName = "r7", .menu = "Fichier1", .visible = false},
+    {.id = CommandId::RecentFile8, .objectName = "r8", .menu = "Fichier1", .visible = false},
+    {.id = CommandId::RecentFile9, .objectName = "r9", .menu = "Fichier1", .visible = false},
 
     {.objectName = "edition1", .kind = CommandKind::Menu, .caption = {"menus", "MenEdit"}},
     {.id = CommandId::Undo, .objectName = "EditUndo1", .kind = CommandKind::Action, .menu = "edition1",
@@ -171,10 +183,13 @@ inline constexpr Command CommandTable[] = {
      .shortcut = Qt::CTRL | Qt::Key_R, .toolButton = "tbtnreplace", .toolbarPosition = 16},
 
     {.objectName = "outils1", .kind = CommandKind::Menu, .caption = {"menus", "MenOutCaption"}},
-    {.id = CommandId::Compile, .objectName = "Compiler1", .menu = "outils1", .caption = {"menus", "MenCompCapt"},
-     .icon = 12, .shortcut = Qt::CTRL | Qt::Key_F9, .enabled = false},
-    {.id = CommandId::CompileAndRun, .objectName = "Compileretlancer1", .menu = "outils1",
-     .caption = {"menus", "MenCompRCapt"}, .icon = 13, .shortcut = QKeyCombination(Qt::Key_F9), .enabled = false},
+    {.id = CommandId::Compile, .objectName = "Compiler1", .kind = CommandKind::Action, .menu = "outils1",
+     .caption = {"menus", "MenCompCapt"}, .icon = 12, .shortcut = Qt::CTRL | Qt::Key_F9, .toolButton = "tbtcompile",
+     .toolbarPosition = 18, .buttonHint = {"menus", "MenCompHint"}, .enabled = false},
+    {.id = CommandId::CompileAndRun, .objectName = "Compileretlancer1", .kind = CommandKind::Action,
+     .menu = "outils1", .caption = {"menus", "MenCompRCapt"}, .icon = 13, .shortcut = QKeyCombination(Qt::Key_F9),
+     .toolButton = "tbtcompandrun", .toolbarPosition = 19, .buttonHint = {"menus", "MenCompRHint"},
+     .enabled = false},
 
     {.objectName = "MnuOptions", .kind = CommandKind::Menu, .caption = {"menus", "menOptCapt"}},
     {.id = CommandId::CompilerOptions, .objectName = "Optionsdecompilation1", .menu = "MnuOptions",
@@ -197,10 +212,6 @@ inline constexpr Command CommandTable[] = {
     {.objectName = "tbtnSep2", .kind = CommandKind::ToolSeparator, .toolbarPosition = 9},
     {.objectName = "tbtnSep3", .kind = CommandKind::ToolSeparator, .toolbarPosition = 12},
     {.objectName = "tbtnSep4", .kind = CommandKind::ToolSeparator, .toolbarPosition = 17},
-    {.id = CommandId::CompileButton, .objectName = "tbtcompile", .kind = CommandKind::ToolButton, .icon = 12,
-     .toolbarPosition = 18, .buttonHint = {"menus", "MenCompHint"}, .enabled = false},
-    {.id = CommandId::CompileAndRunButton, .objectName = "tbtcompandrun", .kind = CommandKind::ToolButton,
-     .icon = 13, .toolbarPosition = 19, .buttonHint = {"menus", "MenCompRHint"}, .enabled = false},
     {.objectName = "ToolButton2", .kind = CommandKind::ToolSeparator, .toolbarPosition = 20},
     {.id = CommandId::ShowResults, .objectName = "Tbtntabup", .kind = CommandKind::ToolButton, .icon = 14,
      .toolbarPosition = 21, .buttonHint = {"menus", "boutTabupHint"}},
@@ -304,6 +315,15 @@ inline constexpr auto WindowTexts = [] {
         texts[i++] = WindowText{key.section, key.key, target, objectName};
     });
     return texts;
+}();
+
+// One more than the highest id of the table: the size of an array indexed by
+// CommandId.
+inline constexpr std::size_t CommandIdCount = [] {
+    std::size_t count = 0;
+    for (const Command& command : CommandTable)
+        count = std::max(count, std::size_t(command.id) + 1);
+    return count;
 }();
 
 // The row of `id`; nullptr for an id no row has.

@@ -1,35 +1,33 @@
 // Application shell (src/app): start-up and shutdown, the main window with
-// the state the program shares, its status display and results pane, the
-// command set, the splash and About window, and the help commands. The
-// handlers of every subsystem live in that subsystem's controller
-// (documents/, compile/, i18n/, search/, output/); this file builds the
-// window and wires the commands to them.
+// its status display and results pane, the command set, the splash and About
+// window, and the help commands. The handlers of every subsystem live in that
+// subsystem's controller (documents/, compile/, i18n/, search/, output/);
+// this file builds the window and wires the commands to them.
 #include "app/MainForm.h"
 
 #include "app/HelpCommands.h"
 #include "app/HtmlForm.h"
 #include "app/Icons.h"
-#include "app/OutputBuffer.h"
+#include "app/ResultsPaneView.h"
 #include "app/Splash.h"
 #include "compile/CompileController.h"
 #include "documents/DocumentSlots.h"
 #include "documents/FileCommands.h"
 #include "documents/RecentFiles.h"
+#include "documents/SlotEditor.h"
 #include "i18n/Hints.h"
 #include "i18n/LanguageController.h"
 #include "i18n/TextTable.h"
 #include "output/OutputController.h"
 #include "platform/DialogDesign.h"
-#include "platform/Paths.h"
 #include "search/SearchController.h"
 
 #include <QActionEvent>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QGridLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -37,10 +35,8 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
-#include <QTabWidget>
 #include <QThread>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -66,32 +62,7 @@ struct PaneGeometry {
 constexpr PaneGeometry Expanded{145, 127, 142, 172};
 constexpr PaneGeometry Collapsed{45, 27, 42, 72};
 
-const QColor ResultsText(0, 0, 160);
-const QColor ResultsBackground(255, 255, 234);
-const QColor OutputBackground(245, 245, 245);
-
 using DialogDesign::dialogFont;
-
-void styleResultsWidget(QWidget* widget, const QColor& background)
-{
-    widget->setFont(dialogFont());
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Text, ResultsText);
-    palette.setColor(QPalette::Base, background);
-    widget->setPalette(palette);
-}
-
-template <typename TextControl = QPlainTextEdit>
-TextControl* makeResultsText(const char* name, QWidget* parent, const QColor& background)
-{
-    auto* text = new TextControl(parent);
-    text->setObjectName(QLatin1String(name));
-    text->setReadOnly(true);
-    text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    text->setLineWrapMode(QPlainTextEdit::NoWrap);
-    styleResultsWidget(text, background);
-    return text;
-}
 
 } // namespace
 
@@ -115,7 +86,6 @@ TMainForm::TMainForm(const QString& programDir, Prompts& prompts, const QStringL
     , m_prompts(prompts)
     , m_arguments(arguments)
     , m_settings(SettingsFile::locate(programDir))
-    , m_textTable(std::make_unique<TextTable>())
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Quillforge IDE"));
@@ -129,19 +99,22 @@ TMainForm::TMainForm(const QString& programDir, Prompts& prompts, const QStringL
     buildCommands();
     buildToolBar(m_client);
     buildSlotTabs(m_client);
-    m_slots = std::make_unique<DocumentSlots>(m_client);
-    buildEditors();
+    m_slots = std::make_unique<DocumentSlots>(m_client, this);
     buildResultsPane(m_client);
     buildStatusBar(m_client);
     m_client->installEventFilter(this);
 
-    m_recentFiles = std::make_unique<RecentFiles>(m_settings, *m_slots, m_prompts, *m_textTable, *fileMenu(),
-                                                  RecentFiles::LanguageHooks{[this] { return m_languageFile; },
-                                                                             [this](const QString& name) {
-                                                                                 setLanguageFile(name);
-                                                                             }});
-    m_fileCommands = std::make_unique<FileCommands>(*m_slots, *this, *m_recentFiles, m_prompts, *m_textTable,
-                                                    [this] { show(); });
+    // The texts stay empty until FormCreate applies the language; the
+    // controllers read them only when a command runs.
+    m_languageController = std::make_unique<LanguageController>(this, WindowTexts, m_programDir, this);
+    const TextTable& texts = m_languageController->texts();
+    RecentFiles::Items recentItems{action(CommandId::RecentSeparator), action(CommandId::ClearRecent), {}};
+    for (int n = 0; n < RecentFiles::MaxEntries; ++n)
+        recentItems.files[std::size_t(n)] = action(CommandId(int(CommandId::RecentFile1) + n));
+    m_recentFiles = std::make_unique<RecentFiles>(m_settings, m_languageController->language(), *m_slots, m_prompts,
+                                                  texts, recentItems, this);
+    m_fileCommands = std::make_unique<FileCommands>(*m_slots, *m_results, *m_recentFiles, m_prompts, texts, this);
+    wireDocuments();
 
     resize(DesignClientWidth, DesignClientHeight + menuBar()->sizeHint().height());
     layoutClient();
@@ -149,17 +122,15 @@ TMainForm::TMainForm(const QString& programDir, Prompts& prompts, const QStringL
     FormCreate();
     // The compile commands and the options dialog come after the window's
     // creation: the dialog takes its texts from the TextTable just filled.
-    m_compileController = std::make_unique<CompileController>(*m_slots, *this, m_prompts, *m_textTable, m_settings,
+    m_compileController = std::make_unique<CompileController>(*m_slots, *m_results, m_prompts, texts, m_settings,
                                                               m_programDir, this);
     SearchController::Hooks searchHooks;
     searchHooks.setStatusText = [this](const QString& text) { m_statusPanels[0]->setText(text); };
     searchHooks.clientArea = [this] { return QRect(m_client->mapToGlobal(QPoint()), m_client->size()); };
-    searchHooks.dialogParent = [this] { return this; };
-    m_searchController = std::make_unique<SearchController>(*m_slots, m_prompts, *m_textTable, searchHooks);
-    OutputController::Hooks outputHooks;
-    outputHooks.parentWidget = [this] { return this; };
-    m_outputController = std::make_unique<OutputController>(*m_slots, m_prompts, *m_textTable,
-                                                            m_fileCommands->saveDialogState(), outputHooks);
+    m_searchController = std::make_unique<SearchController>(*m_slots, m_prompts, texts, searchHooks, this);
+    m_outputController = std::make_unique<OutputController>(*m_slots, m_prompts, texts,
+                                                            m_fileCommands->saveDialogState(),
+                                                            OutputController::Hooks{}, this);
     wireCommands();
 }
 
@@ -174,27 +145,13 @@ void TMainForm::FormCreate()
     m_slots->makeSlotCurrent(0);
     m_tabfichiers->setCurrentIndex(0);
     // 4. The pane is designed expanded and collapsed here.
-    m_pagecontrol1->setProperty("Tag", 1);
-    HideResultsPane();
-    EditRedo1Update();
+    m_results->HideResultsPane();
+    m_slots->refreshRedo();
     // 5. Settings file: language and recent files.
+    m_languageController->language().load(m_settings);
     m_recentFiles->LoadSettings();
     // 6.-7. Language menu and texts.
-    setUpLanguage();
-}
-
-void TMainForm::setUpLanguage()
-{
-    LanguageController::Hooks hooks;
-    hooks.languageFile = [this] { return m_languageFile; };
-    hooks.setLanguageFile = [this](const QString& name) { setLanguageFile(name); };
-    hooks.refreshStatus = [this] { RefreshStatus(); };
-    hooks.applyOptionsDialogTexts = [this] {
-        if (m_compileController)
-            m_compileController->applyLanguage();
-    };
-    m_languageController = std::make_unique<LanguageController>(this, WindowTexts, *m_textTable, m_programDir, hooks);
-    m_languageController->buildLanguageMenu(languageMenu());
+    m_languageController->buildLanguageMenu(command(CommandId::LanguageMenu).menu);
     m_languageController->applyLanguage();
 }
 
@@ -224,6 +181,9 @@ void TMainForm::buildCommands()
     for (const Command& row : CommandTable) {
         const QString name = QLatin1String(row.objectName);
         QMenu* parentMenu = row.menu ? menuNamed(row.menu) : nullptr;
+        // A row without an id is only built; CommandId::None's place stays unused.
+        CommandObjects unused;
+        CommandObjects& objects = row.id == CommandId::None ? unused : command(row.id);
         switch (row.kind) {
         case CommandKind::Menu: {
             QMenu* m = parentMenu ? parentMenu->addMenu(QString()) : bar->addMenu(QString());
@@ -231,12 +191,16 @@ void TMainForm::buildCommands()
             m->menuAction()->setObjectName(name + QLatin1String("Item"));
             m->setFont(menuFont);
             m->setToolTipsVisible(true);
+            objects.menu = m;
             break;
         }
-        case CommandKind::Separator:
-            parentMenu->addSeparator()->setObjectName(name);
-            parentMenu->actions().last()->setVisible(row.visible);
+        case CommandKind::Separator: {
+            QAction* separator = parentMenu->addSeparator();
+            separator->setObjectName(name);
+            separator->setVisible(row.visible);
+            objects.action = separator;
             break;
+        }
         case CommandKind::Action:
         case CommandKind::MenuItem: {
             // Captions and hints that the language file replaces are set by
@@ -254,6 +218,7 @@ void TMainForm::buildCommands()
             addAction(a); // shortcuts work also while the menu bar is hidden
             if (parentMenu)
                 parentMenu->addAction(a);
+            objects.action = a;
             break;
         }
         case CommandKind::ToolButton:
@@ -261,11 +226,10 @@ void TMainForm::buildCommands()
             break;
         }
     }
-
     // The editors handle their own undo, redo and clipboard keys; the
     // actions serve the menu, the toolbar and the other text controls.
     for (CommandId id : {CommandId::Undo, CommandId::Redo, CommandId::Cut, CommandId::Copy, CommandId::Paste})
-        command(id)->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        action(id)->setShortcutContext(Qt::WidgetWithChildrenShortcut);
 }
 
 void TMainForm::buildToolBar(QWidget* client)
@@ -301,9 +265,11 @@ void TMainForm::buildToolBar(QWidget* client)
             button->setIcon(Icons::toolbarIcon(row->icon));
             button->setEnabled(row->enabled);
         } else {
-            button->setDefaultAction(action(row->objectName));
+            button->setDefaultAction(action(row->id));
         }
         m_tbMain->addWidget(button);
+        if (row->id != CommandId::None)
+            command(row->id).button = button;
     }
 }
 
@@ -325,9 +291,7 @@ void TMainForm::buildSlotTabs(QWidget* client)
     connect(m_tabfichiers, &QTabBar::tabBarClicked, this, [this](int index) {
         // A click on the current tab changes nothing, as with the change event.
         if (index >= 0 && index != m_slots->shownSlot()) {
-            m_selectingSlotInCode = true;
-            m_tabfichiers->setCurrentIndex(index);
-            m_selectingSlotInCode = false;
+            showSlotTab(index);
             TabfichiersChange();
         }
     });
@@ -338,69 +302,10 @@ void TMainForm::buildSlotTabs(QWidget* client)
     });
 }
 
-void TMainForm::buildEditors()
-{
-    for (int slot = 0; slot < DocumentSlots::SlotCount; ++slot) {
-        SlotEditor* slotEditor = m_slots->editor(slot);
-        connect(slotEditor, &SlotEditor::userChanged, this, &TMainForm::SynEdit0Change);
-        connect(slotEditor, &SlotEditor::clicked, this, &TMainForm::SynEdit0Click);
-        connect(slotEditor, &SlotEditor::keyReleased, this, &TMainForm::SynEdit0KeyUp);
-        connect(slotEditor, &SlotEditor::filesDropped, this, &TMainForm::handleDroppedUrls);
-        connect(slotEditor, &QsciScintilla::selectionChanged, this, &TMainForm::EditRedo1Update);
-    }
-    connect(m_slots.get(), &DocumentSlots::statusRefreshNeeded, this, &TMainForm::RefreshStatus);
-    connect(m_slots.get(), &DocumentSlots::commandStatesChanged, this, &TMainForm::showCommandStates);
-    connect(m_slots.get(), &DocumentSlots::shownSlotChanged, this, [this](int slot) {
-        m_selectingSlotInCode = true;
-        m_tabfichiers->setCurrentIndex(slot);
-        m_selectingSlotInCode = false;
-    });
-}
-
 void TMainForm::buildResultsPane(QWidget* client)
 {
-    m_pagecontrol1 = new QTabWidget(client);
-    m_pagecontrol1->setObjectName(QStringLiteral("pagecontrol1"));
-    m_pagecontrol1->setFocusPolicy(Qt::NoFocus);
-    m_pagecontrol1->tabBar()->setFocusPolicy(Qt::NoFocus);
-    m_pagecontrol1->setDocumentMode(false);
-    m_pagecontrol1->setIconSize(QSize(16, 16));
-    m_pagecontrol1->tabBar()->setAttribute(Qt::WA_Hover);
-
-    for (std::size_t i = 0; i < std::size(ResultsPages); ++i) {
-        auto* page = new QWidget;
-        page->setObjectName(QLatin1String(ResultsPages[i].objectName));
-        m_pages[i] = page;
-    }
-    // The output buffer lies under the message list, which covers it.
-    m_compoutput = makeResultsText<OutputBuffer>("compoutput", compilerTab(), OutputBackground);
-    m_listBox1 = new QListWidget(compilerTab());
-    m_listBox1->setObjectName(QStringLiteral("ListBox1"));
-    m_listBox1->setUniformItemSizes(true);
-    m_listBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    styleResultsWidget(m_listBox1, ResultsBackground);
-    auto* compilerLayout = new QGridLayout(compilerTab());
-    compilerLayout->setContentsMargins(0, 0, 0, 0);
-    compilerLayout->addWidget(m_compoutput, 0, 0);
-    compilerLayout->addWidget(m_listBox1, 0, 0);
-    m_listBox1->raise();
-
-    m_resmemo = makeResultsText("resmemo", resourceTab(), ResultsBackground);
-    auto* resourceLayout = new QVBoxLayout(resourceTab());
-    resourceLayout->setContentsMargins(0, 0, 0, 0);
-    resourceLayout->addWidget(m_resmemo);
-
-    m_comMemo = makeResultsText("comMemo", commandTab(), ResultsBackground);
-    auto* commandLayout = new QVBoxLayout(commandTab());
-    commandLayout->setContentsMargins(0, 0, 0, 0);
-    commandLayout->addWidget(m_comMemo);
-
-    for (std::size_t i = 0; i < std::size(ResultsPages); ++i)
-        m_pagecontrol1->addTab(m_pages[i], Icons::toolbarIcon(ResultsPages[i].icon), QString());
-
-    // Any press on the pane, its tabs included, expands it.
-    m_pagecontrol1->installEventFilter(this);
-    m_pagecontrol1->tabBar()->installEventFilter(this);
+    m_results = new ResultsPaneView(client);
+    connect(m_results, &ResultsPaneView::expandedChanged, this, &TMainForm::applyPaneState);
 
     m_btntab = new QPushButton(client);
     m_btntab->setObjectName(QStringLiteral("btntab"));
@@ -433,14 +338,26 @@ void TMainForm::buildStatusBar(QWidget* client)
     }
 }
 
+// The documents model decides the status and the commands' states; the
+// window paints them.
+void TMainForm::wireDocuments()
+{
+    connect(m_slots.get(), &DocumentSlots::statusChanged, this, &TMainForm::showStatus);
+    connect(m_slots.get(), &DocumentSlots::commandStatesChanged, this, &TMainForm::showCommandStates);
+    connect(m_slots.get(), &DocumentSlots::redoEnabledChanged, action(CommandId::Redo), &QAction::setEnabled);
+    connect(m_slots.get(), &DocumentSlots::shownSlotChanged, this, &TMainForm::showSlotTab);
+    connect(m_slots.get(), &DocumentSlots::filesDropped, this, &TMainForm::handleDroppedUrls);
+    connect(m_fileCommands.get(), &FileCommands::windowNeeded, this, &QWidget::show);
+}
+
 template <class Receiver, class Slot>
 void TMainForm::onTriggered(CommandId id, Receiver* receiver, Slot slot)
 {
-    if (QAction* a = command(id)) {
-        connect(a, &QAction::triggered, receiver, slot);
-    } else if (QToolButton* button = toolButton(id)) {
-        connect(button, &QToolButton::clicked, receiver, slot);
-    }
+    const CommandObjects& objects = command(id);
+    if (objects.action)
+        connect(objects.action, &QAction::triggered, receiver, slot);
+    else if (objects.button)
+        connect(objects.button, &QToolButton::clicked, receiver, slot);
 }
 
 void TMainForm::wireCommands()
@@ -457,7 +374,10 @@ void TMainForm::wireCommands()
     onTriggered(CommandId::Quit, this, &TMainForm::Quitter1Click);
 
     onTriggered(CommandId::Undo, this, [this] { runStandardEditAction("undo"); });
-    onTriggered(CommandId::Redo, this, &TMainForm::EditRedo1Execute);
+    onTriggered(CommandId::Redo, this, [this] {
+        m_slots->ActiveEditor()->redo(); // EditRedo1Execute
+        m_slots->refreshRedo();
+    });
     onTriggered(CommandId::Cut, this, [this] { runStandardEditAction("cut"); });
     onTriggered(CommandId::Copy, this, [this] { runStandardEditAction("copy"); });
     onTriggered(CommandId::Paste, this, [this] { runStandardEditAction("paste"); });
@@ -465,11 +385,8 @@ void TMainForm::wireCommands()
     CompileController* compile = m_compileController.get();
     onTriggered(CommandId::Compile, compile, &CompileController::Compiler1Click);
     onTriggered(CommandId::CompileAndRun, compile, &CompileController::Compileretlancer1Click);
-    onTriggered(CommandId::CompileButton, compile, &CompileController::tbtcompileClick);
-    onTriggered(CommandId::CompileAndRunButton, compile, &CompileController::tbtcompandrunClick);
     onTriggered(CommandId::CompilerOptions, compile, &CompileController::Optionsdecompilation1Click);
-    connect(m_listBox1, &QListWidget::itemDoubleClicked, compile, &CompileController::ListBox1DblClick);
-    connect(m_listBox1, &QListWidget::activated, compile, &CompileController::ListBox1DblClick);
+    connect(m_results, &ResultsPaneView::messageActivated, compile, &CompileController::ListBox1DblClick);
 
     SearchController* search = m_searchController.get();
     onTriggered(CommandId::Search, search, &SearchController::actSearchExecute);
@@ -477,8 +394,8 @@ void TMainForm::wireCommands()
     onTriggered(CommandId::SearchPrevious, search, &SearchController::actSearchPrevExecute);
     onTriggered(CommandId::Replace, search, &SearchController::actSearchReplaceExecute);
     connect(search, &SearchController::searchNextEnabledChanged, this, [this](bool enabled) {
-        command(CommandId::SearchNext)->setEnabled(enabled);
-        command(CommandId::SearchPrevious)->setEnabled(enabled);
+        action(CommandId::SearchNext)->setEnabled(enabled);
+        action(CommandId::SearchPrevious)->setEnabled(enabled);
     });
 
     OutputController* output = m_outputController.get();
@@ -488,8 +405,8 @@ void TMainForm::wireCommands()
     onTriggered(CommandId::Print, output, &OutputController::mnuprintClick);
     onTriggered(CommandId::LicenceHeader, output, &OutputController::mnuliceClick);
 
-    onTriggered(CommandId::ShowResults, this, &TMainForm::TbtntabupClick);
-    onTriggered(CommandId::HideResults, this, &TMainForm::TbtntabdownClick);
+    onTriggered(CommandId::ShowResults, m_results, &ResultsPaneView::ShowResultsPane); // TbtntabupClick
+    onTriggered(CommandId::HideResults, m_results, &ResultsPaneView::HideResultsPane); // TbtntabdownClick
 
     onTriggered(CommandId::About, this, [this] {
         if (m_about)
@@ -500,58 +417,27 @@ void TMainForm::wireCommands()
         if (m_htmlform)
             HelpCommands::Aidefpc1Click(*m_htmlform, m_programDir, m_prompts);
     });
-}
 
-QAction* TMainForm::command(CommandId id) const
-{
-    const Command* row = findCommand(id);
-    if (!row || (row->kind != CommandKind::Action && row->kind != CommandKind::MenuItem))
-        return nullptr;
-    return action(row->objectName);
-}
-
-QMenu* TMainForm::menu(CommandId id) const
-{
-    const Command* row = findCommand(id);
-    return row ? findChild<QMenu*>(QLatin1String(row->objectName)) : nullptr;
-}
-
-QToolButton* TMainForm::toolButton(CommandId id) const
-{
-    const Command* row = findCommand(id);
-    if (!row || row->kind != CommandKind::ToolButton)
-        return nullptr;
-    return findChild<QToolButton*>(QLatin1String(row->objectName));
-}
-
-QAction* TMainForm::action(const char* objectName) const
-{
-    return findChild<QAction*>(QLatin1String(objectName));
-}
-
-QMenu* TMainForm::fileMenu() const
-{
-    return menu(CommandId::FileMenu);
-}
-
-QMenu* TMainForm::languageMenu() const
-{
-    return menu(CommandId::LanguageMenu);
+    // A new language's "modifié", and the options dialog's texts.
+    connect(m_languageController.get(), &LanguageController::languageChanged, this, [this] {
+        showStatus(m_slots->status());
+        m_compileController->applyLanguage();
+    });
 }
 
 void TMainForm::layoutClient()
 {
     const int width = m_client->width();
     const int CH = m_client->height();
-    const PaneGeometry& g = resultsPaneExpanded() ? Expanded : Collapsed;
+    const PaneGeometry& g = m_results->isExpanded() ? Expanded : Collapsed;
 
     m_tbMain->setGeometry(0, 0, width, ToolBarHeight);
     const int tabsWidth = std::min(SlotTabsWidth, std::max(0, width - 4));
     m_tabfichiers->setGeometry(width - (DesignClientWidth - SlotTabsLeft), 8, tabsWidth, 21);
     m_tabfichiers->raise();
     for (int slot = 0; slot < DocumentSlots::SlotCount; ++slot)
-        editor(slot)->setGeometry(0, EditorTop, width, std::max(0, CH - g.editorHeightFromBottom));
-    m_pagecontrol1->setGeometry(0, CH - g.paneTopFromBottom, width, g.paneHeight);
+        m_slots->editor(slot)->setGeometry(0, EditorTop, width, std::max(0, CH - g.editorHeightFromBottom));
+    m_results->setGeometry(0, CH - g.paneTopFromBottom, width, g.paneHeight);
     m_btntab->setGeometry(width - (DesignClientWidth - BtnTabLeft), CH - g.btnTopFromBottom, 49, 19);
     m_btntab->raise();
     m_statusbar->setGeometry(0, CH - StatusBarHeight, width, StatusBarHeight);
@@ -561,203 +447,50 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_client && event->type() == QEvent::Resize)
         layoutClient();
-    if ((watched == m_pagecontrol1 || watched == m_pagecontrol1->tabBar()) && event->type() == QEvent::MouseButtonPress)
-        ShowResultsPane(); // pagecontrol1MouseDown
     return QMainWindow::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------------------
-// Shared state and status
+// Status and results pane
 
-int TMainForm::CurrentSlot() const
+void TMainForm::showStatus(const DocumentStatus& status) // RefreshStatus
 {
-    return m_slots->CurrentSlot();
-}
-SlotEditor* TMainForm::ActiveEditor() const
-{
-    return m_slots->ActiveEditor();
-}
-SlotEditor* TMainForm::editor(int slot) const
-{
-    return m_slots->editor(slot);
-}
-const QString& TMainForm::CurrentFileName() const
-{
-    return m_slots->CurrentFileName();
-}
-QString TMainForm::slotFile(int slot) const
-{
-    return m_slots->slotFile(slot);
-}
-const QString& TMainForm::SourceDir() const
-{
-    return m_compileController->SourceDir();
-}
-
-void TMainForm::RefreshStatus()
-{
-    SlotEditor* active = ActiveEditor();
-    if (active->isDocumentModified())
-        m_statusPanels[1]->setText(m_textTable->value({"status", "modif"}));
+    if (status.modified)
+        m_statusPanels[1]->setText(m_languageController->texts().value({"status", "modif"}));
     else
         m_statusPanels[1]->clear();
-    m_slots->commandEvent(DocumentEvent::Refresh);
-    m_statusPanels[0]->setText(QStringLiteral("   %1 :  %2").arg(active->caretLine()).arg(active->caretColumn()));
-    m_statusPanels[2]->setText(QStringLiteral("  ") + CurrentFileName());
-    setWindowTitle(QStringLiteral("Quillforge IDE  ") + CurrentFileName());
-    EditRedo1Update();
+    m_statusPanels[0]->setText(QStringLiteral("   %1 :  %2").arg(status.caretLine).arg(status.caretColumn));
+    m_statusPanels[2]->setText(QStringLiteral("  ") + status.fileName);
+    setWindowTitle(QStringLiteral("Quillforge IDE  ") + status.fileName);
 }
 
 void TMainForm::showCommandStates(const DocumentCommandStates& states)
 {
-    command(CommandId::FileSave)->setEnabled(states.save);
-    command(CommandId::FileSaveAll)->setEnabled(states.saveAll);
-    command(CommandId::Compile)->setEnabled(states.compile);
-    toolButton(CommandId::CompileButton)->setEnabled(states.compile);
-    command(CommandId::CompileAndRun)->setEnabled(states.compileAndRun);
-    toolButton(CommandId::CompileAndRunButton)->setEnabled(states.compileAndRun);
-}
-
-bool TMainForm::isSaveEnabled() const
-{
-    return command(CommandId::FileSave)->isEnabled();
-}
-bool TMainForm::isSaveAllEnabled() const
-{
-    return command(CommandId::FileSaveAll)->isEnabled();
-}
-bool TMainForm::isCompileEnabled() const
-{
-    return command(CommandId::Compile)->isEnabled();
-}
-bool TMainForm::isCompileAndRunEnabled() const
-{
-    return command(CommandId::CompileAndRun)->isEnabled();
-}
-
-bool TMainForm::resultsPaneExpanded() const
-{
-    return m_pagecontrol1->property("Tag").toInt() == 1;
+    action(CommandId::FileSave)->setEnabled(states.save);
+    action(CommandId::FileSaveAll)->setEnabled(states.saveAll);
+    action(CommandId::Compile)->setEnabled(states.compile);
+    action(CommandId::CompileAndRun)->setEnabled(states.compileAndRun);
 }
 
 void TMainForm::applyPaneState(bool expanded)
 {
-    m_pagecontrol1->setProperty("Tag", expanded ? 1 : 0);
     layoutClient();
     m_btntab->setIcon(QIcon(Icons::picture(expanded ? QStringLiteral("TABDOWN") : QStringLiteral("TABUP"))));
-    toolButton(CommandId::ShowResults)->setEnabled(!expanded);
-    toolButton(CommandId::HideResults)->setEnabled(expanded);
-}
-
-void TMainForm::HideResultsPane()
-{
-    if (resultsPaneExpanded())
-        applyPaneState(false);
-}
-
-void TMainForm::ShowResultsPane()
-{
-    if (!resultsPaneExpanded())
-        applyPaneState(true);
+    command(CommandId::ShowResults).button->setEnabled(!expanded);
+    command(CommandId::HideResults).button->setEnabled(expanded);
 }
 
 void TMainForm::btntabClick()
 {
-    if (resultsPaneExpanded())
-        HideResultsPane();
+    if (m_results->isExpanded())
+        m_results->HideResultsPane();
     else
-        ShowResultsPane();
-    ActiveEditor()->setFocus();
-}
-
-void TMainForm::TbtntabupClick()
-{
-    ShowResultsPane();
-}
-
-void TMainForm::TbtntabdownClick()
-{
-    HideResultsPane();
+        m_results->ShowResultsPane();
+    m_slots->ActiveEditor()->setFocus();
 }
 
 // ---------------------------------------------------------------------------
-// The results pane's interface
-
-void TMainForm::selectTab(Tab tab)
-{
-    m_pagecontrol1->setCurrentWidget(m_pages[std::size_t(tab)]);
-}
-
-void TMainForm::clearResults()
-{
-    m_compoutput->clearBuffer();
-    m_listBox1->clear();
-    m_resmemo->clear();
-    m_comMemo->clear();
-}
-
-void TMainForm::setCompilerOutput(const QString& output, const QStringList& messages)
-{
-    m_compoutput->setBufferText(output);
-    // One insertion, so that a very long output stays quick.
-    m_listBox1->clear();
-    m_listBox1->addItems(messages);
-}
-
-void TMainForm::clearMessages()
-{
-    m_compoutput->clearBuffer();
-    m_listBox1->clear();
-}
-
-void TMainForm::setResourceText(const QString& text)
-{
-    m_resmemo->setPlainText(text);
-}
-
-void TMainForm::setCommandText(const QString& text)
-{
-    m_comMemo->setPlainText(text);
-}
-
-QString TMainForm::selectedMessage() const
-{
-    const QList<QListWidgetItem*> selected = m_listBox1->selectedItems();
-    return selected.isEmpty() ? QString() : selected.first()->text();
-}
-
-// ---------------------------------------------------------------------------
-// Editor handlers, shared by the five editors; they act on ActiveEditor.
-
-void TMainForm::SynEdit0Change()
-{
-    // Edits only come from the active editor, but the handler acts on
-    // ActiveEditor whatever the sender. One refresh, after the mark is set,
-    // shows "modifié" at once.
-    m_slots->activeDocumentChanged();
-}
-
-void TMainForm::SynEdit0Click()
-{
-    RefreshStatus();
-}
-
-void TMainForm::SynEdit0KeyUp()
-{
-    RefreshStatus();
-}
-
-void TMainForm::EditRedo1Update()
-{
-    SlotEditor* active = ActiveEditor();
-    command(CommandId::Redo)->setEnabled(!active->isReadOnly() && active->isRedoAvailable());
-}
-
-void TMainForm::EditRedo1Execute()
-{
-    ActiveEditor()->redo();
-    EditRedo1Update();
-}
+// The edit commands act on the control that has the focus.
 
 void TMainForm::runStandardEditAction(const char* which)
 {
@@ -791,18 +524,17 @@ void TMainForm::runStandardEditAction(const char* which)
         else if (op == "paste")
             text->paste();
     }
-    EditRedo1Update();
+    m_slots->refreshRedo();
 }
 
 // ---------------------------------------------------------------------------
 // Slot switching
 
-void TMainForm::selectSlot(int slot)
+void TMainForm::showSlotTab(int slot)
 {
     m_selectingSlotInCode = true;
     m_tabfichiers->setCurrentIndex(slot);
     m_selectingSlotInCode = false;
-    TabfichiersChange();
 }
 
 void TMainForm::TabfichiersChange()
@@ -874,7 +606,7 @@ void TMainForm::showEvent(QShowEvent* event)
             frame.moveCenter(screen->availableGeometry().center());
             move(frame.topLeft());
         }
-        ActiveEditor()->setFocus();
+        m_slots->ActiveEditor()->setFocus();
     }
     QMainWindow::showEvent(event);
 }

@@ -17,7 +17,7 @@
 
 CompileController::CompileController(DocumentSlots& documents, ResultsPane& results, Prompts& prompts,
                                      const TextTable& texts, SettingsFile& settings, const QString& programDir,
-                                     QWidget* dialogParent, QObject* parent)
+                                     QObject* parent)
     : QObject(parent)
     , m_slots(documents)
     , m_results(results)
@@ -25,18 +25,13 @@ CompileController::CompileController(DocumentSlots& documents, ResultsPane& resu
     , m_texts(texts)
     , m_settings(settings)
     , m_programDir(programDir)
+    , m_options(Toolchain::locate(m_programDir))
+    , m_dialog(std::make_unique<TFmOptPath>(m_options, m_settings, m_texts, m_prompts, m_prompts.parentWindow()))
 {
-    m_dialog = std::make_unique<TFmOptPath>(Toolchain::locate(m_programDir), m_settings, m_texts, m_prompts,
-                                            dialogParent);
     m_dialog->hide();
 }
 
 CompileController::~CompileController() = default;
-
-CompilerOptions& CompileController::options()
-{
-    return m_dialog->options();
-}
 
 bool CompileController::closeQuery()
 {
@@ -61,7 +56,7 @@ QByteArray CompileController::CompileFile(const QString& name)
     }
 
     // Options as they stand in the dialog, confirmed or not.
-    CompileRunResult run = compileRun(name, options());
+    CompileRunResult run = compileRun(name, m_options);
     switch (run.kind) {
     case CompileOutcome::NoFile:
     case CompileOutcome::SettingsFile:
@@ -96,7 +91,7 @@ QByteArray CompileController::CompileFile(const QString& name)
 
 void CompileController::CompileResource(const QString& script)
 {
-    const ResourceResult result = ::CompileResource(m_programDir, options().toolchain().target, script);
+    const ResourceResult result = ::CompileResource(m_programDir, m_options.toolchain().target, script);
     m_results.setCommandText(result.commandText);
     m_results.selectTab(ResultsPane::Tab::Resource);
     m_results.ShowResultsPane();
@@ -120,19 +115,9 @@ QByteArray CompileController::CompileAndRun(const QString& name)
     return output;
 }
 
-void CompileController::tbtcompileClick()
-{
-    CompileFile(m_slots.CurrentFileName());
-}
-
 void CompileController::Compiler1Click()
 {
     CompileFile(m_slots.CurrentFileName());
-}
-
-void CompileController::tbtcompandrunClick()
-{
-    CompileAndRun(m_slots.CurrentFileName());
 }
 
 void CompileController::Compileretlancer1Click()

@@ -2,9 +2,10 @@
 // list's jump to an error, resource compilation and the compiler options
 // dialog. The main window owns it; it acts on the active slot through the
 // documents model, shows its results through the results pane's interface,
-// and owns the options dialog and through it the live options.
+// and owns the live compiler options and the dialog that edits them.
 #pragma once
 
+#include "compile/CompilerOptions.h"
 #include "platform/SettingsFile.h"
 
 #include <QByteArray>
@@ -13,13 +14,11 @@
 
 #include <memory>
 
-class CompilerOptions;
 class DocumentSlots;
 class Prompts;
 class ResultsPane;
 class TextTable;
 class TFmOptPath;
-class QWidget;
 
 class CompileController : public QObject {
     Q_OBJECT
@@ -27,14 +26,15 @@ public:
     // The terminal that compile-and-run starts programs in (empty: look for one).
     static constexpr Setting TerminalSetting{"Outils", "Terminal", u""};
 
-    // `programDir` ends with "/"; `dialogParent` owns the options dialog.
+    // `programDir` ends with "/". The options dialog is made at once, a child
+    // of the prompts' parent window, and loads the stored options.
     CompileController(DocumentSlots& documents, ResultsPane& results, Prompts& prompts, const TextTable& texts,
-                      SettingsFile& settings, const QString& programDir, QWidget* dialogParent,
-                      QObject* parent = nullptr);
+                      SettingsFile& settings, const QString& programDir, QObject* parent = nullptr);
     ~CompileController() override;
 
     TFmOptPath& optionsDialog() { return *m_dialog; }
-    CompilerOptions& options();
+    // The live options, as the dialog shows them.
+    CompilerOptions& options() { return m_options; }
     // Folder of the document last compiled, ending with "/"; empty before.
     const QString& SourceDir() const { return m_sourceDir; }
 
@@ -55,9 +55,8 @@ public:
     void applyLanguage();
 
 public slots:
-    void tbtcompileClick();
+    // The compile command, from its menu item, toolbar button or key.
     void Compiler1Click();
-    void tbtcompandrunClick();
     void Compileretlancer1Click();
     // Moves the active editor's caret to the place the selected message names.
     void ListBox1DblClick();
@@ -75,6 +74,7 @@ private:
     SettingsFile& m_settings;
     QString m_programDir;
     QString m_sourceDir;
+    CompilerOptions m_options;
     std::unique_ptr<TFmOptPath> m_dialog;
     // The executable the last compilation was to produce; empty when it ran
     // no compiler.

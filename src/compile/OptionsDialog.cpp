@@ -126,12 +126,12 @@ QLabel* label(const char* name, QWidget* parent)
 
 } // namespace
 
-TFmOptPath::TFmOptPath(Toolchain toolchain, SettingsFile& settings, const TextTable& texts, Prompts& prompts,
+TFmOptPath::TFmOptPath(CompilerOptions& options, SettingsFile& settings, const TextTable& texts, Prompts& prompts,
                        QWidget* parent)
     : QDialog(parent,
               Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                   | Qt::CustomizeWindowHint)
-    , m_options(std::move(toolchain))
+    , m_options(options)
     , m_settings(settings)
     , m_texts(texts)
     , m_prompts(prompts)

@@ -1,7 +1,9 @@
 // The compiler options dialog: four tabs of controls bound both ways to the
-// live compiler options it holds, which the compile command reads as they
-// stand, confirmed or not. Created once, hidden, by the compile controller,
-// which owns it; it stays above the other windows and never blocks them.
+// live compiler options, which the compile controller owns and the compile
+// command reads as they stand, confirmed or not. OK writes them to the
+// settings file, Cancel reads them back from it. Created once, hidden, by the
+// compile controller, which owns it; it stays above the other windows and
+// never blocks them.
 #pragma once
 
 #include "compile/CompilerOptions.h"
@@ -22,14 +24,12 @@ class TextTable;
 class TFmOptPath : public QDialog {
     Q_OBJECT
 public:
-    // The options are read from and written to `settings` each time; `settings`,
-    // `texts` and `prompts` outlive the dialog. The dialog takes its texts and loads the stored
-    // options at once (Button1Click).
-    TFmOptPath(Toolchain toolchain, SettingsFile& settings, const TextTable& texts, Prompts& prompts, QWidget* parent);
-
-    // The live options. A change made here shows in the controls at once.
-    CompilerOptions& options() { return m_options; }
-    const CompilerOptions& options() const { return m_options; }
+    // The options are read from and written to `settings` each time;
+    // `options`, `settings`, `texts` and `prompts` outlive the dialog. The
+    // dialog takes its texts and loads the stored options at once
+    // (Button1Click). A change made to `options` shows in the controls at once.
+    TFmOptPath(CompilerOptions& options, SettingsFile& settings, const TextTable& texts, Prompts& prompts,
+               QWidget* parent);
 
     // Reads the stored options into the live copy and the controls.
     void LoadCompilerOptions();
@@ -62,7 +62,7 @@ private:
     void syncAllControls();
     void FormShow();
 
-    CompilerOptions m_options;
+    CompilerOptions& m_options;
     SettingsFile& m_settings;
     const TextTable& m_texts;
     Prompts& m_prompts;

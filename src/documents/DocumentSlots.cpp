@@ -15,6 +15,13 @@ DocumentSlots::DocumentSlots(QWidget* editorParent, QObject* parent)
         slotEditor->setObjectName(QStringLiteral("SynEdit%1").arg(slot));
         slotEditor->setVisible(slot == 0);
         m_editors[std::size_t(slot)] = slotEditor;
+        // The five editors share one handler per event, acting on the active
+        // editor whatever the sender (edits only come from the active one).
+        connect(slotEditor, &SlotEditor::userChanged, this, &DocumentSlots::activeDocumentChanged); // SynEdit0Change
+        connect(slotEditor, &SlotEditor::clicked, this, &DocumentSlots::refreshStatus);             // SynEdit0Click
+        connect(slotEditor, &SlotEditor::keyReleased, this, &DocumentSlots::refreshStatus);         // SynEdit0KeyUp
+        connect(slotEditor, &QsciScintilla::selectionChanged, this, &DocumentSlots::refreshRedo);
+        connect(slotEditor, &SlotEditor::filesDropped, this, &DocumentSlots::filesDropped);
     }
 }
 
@@ -57,10 +64,30 @@ void DocumentSlots::commandEvent(DocumentEvent event)
     emit commandStatesChanged(m_states);
 }
 
+void DocumentSlots::refreshStatus()
+{
+    commandEvent(DocumentEvent::Refresh);
+    emit statusChanged(status());
+    refreshRedo();
+}
+
+DocumentStatus DocumentSlots::status() const
+{
+    const SlotEditor* active = ActiveEditor();
+    return {active->caretLine(), active->caretColumn(), active->isDocumentModified(), m_currentFileName};
+}
+
+void DocumentSlots::refreshRedo()
+{
+    const SlotEditor* active = ActiveEditor();
+    emit redoEnabledChanged(!active->isReadOnly() && active->isRedoAvailable());
+}
+
 void DocumentSlots::activeDocumentChanged()
 {
     ActiveEditor()->setDocumentModified(true);
     commandEvent(DocumentEvent::Edit);
+    // One refresh, after the mark is set, shows "modifié" at once.
     emit activeDocumentEdited();
     refreshStatus();
 }

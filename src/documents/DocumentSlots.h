@@ -4,21 +4,32 @@
 //
 // DocumentSlots is the documents model: it owns the five editors, each
 // slot's file name and text format (encoding and line break), the active
-// slot and the enabled states of the document commands. The main window
-// creates it over its client area and shows what it signals; the commands
-// of every subsystem act on the active slot through it.
+// slot, the enabled states of the document commands and the status that the
+// caption and status bar show. It decides all of them and signals them; the
+// main window creates it over its client area and only paints what it
+// signals. The commands of every subsystem act on the active slot through it.
 #pragma once
 
 #include "documents/CommandStates.h"
 #include "documents/DocumentFile.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 
 #include <array>
 
 class SlotEditor;
 class QWidget;
+
+// What the caption and the status bar show of the active slot.
+struct DocumentStatus {
+    int caretLine = 1; // 1-based, as the status bar shows them
+    int caretColumn = 1;
+    bool modified = false;
+    QString fileName; // CurrentFileName
+};
 
 class DocumentSlots : public QObject {
     Q_OBJECT
@@ -62,11 +73,19 @@ public:
     // Applies `event` to the command states, from the active slot's state.
     void commandEvent(DocumentEvent event);
 
-    // Asks whoever shows the status (caption, status bar) to refresh it.
-    void refreshStatus() { emit statusRefreshNeeded(); }
+    // RefreshStatus: the command states and the status of the active slot
+    // are worked out afresh and signalled.
+    void refreshStatus();
+    DocumentStatus status() const;
+    // Signals whether Redo applies: the active editor can redo and is not
+    // read-only. Runs after every selection change and refresh; call it
+    // after an editor operation run from outside the editor.
+    void refreshRedo();
+
     // What follows every change of the active document's text, also one a
     // command made as a whole (the licence header): the document counts as
     // modified and the commands that follow from a change are enabled.
+    // The editors' own changes come here by themselves.
     void activeDocumentChanged();
     // Marks the document of `slot` modified without changing its text, so
     // that Save, Save all and the save prompts of New and Quit offer it (its
@@ -76,8 +95,11 @@ public:
 signals:
     void shownSlotChanged(int slot);
     void commandStatesChanged(const DocumentCommandStates& states);
-    void statusRefreshNeeded();
+    void statusChanged(const DocumentStatus& status);
+    void redoEnabledChanged(bool enabled);
     void activeDocumentEdited();
+    // Local files dropped on an editor: offered like files dropped on the window.
+    void filesDropped(const QList<QUrl>& urls);
 
 private:
     std::array<SlotEditor*, SlotCount> m_editors{};

@@ -1,7 +1,7 @@
 #include "documents/FileCommands.h"
 
 #include "documents/DocumentSlots.h"
-#include "documents/RecentFiles.h"
+#include "documents/RecentFilesUpdate.h"
 #include "documents/ResultsPane.h"
 #include "documents/SlotEditor.h"
 #include "i18n/TextTable.h"
@@ -26,15 +26,14 @@ QString slotLabel(int slot)
 
 } // namespace
 
-FileCommands::FileCommands(DocumentSlots& documents, ResultsPane& results, RecentFiles& recentFiles, Prompts& prompts,
-                           const TextTable& texts, std::function<void()> showWindow, QObject* parent)
+FileCommands::FileCommands(DocumentSlots& documents, ResultsPane& results, RecentFilesUpdate& recentFiles,
+                           Prompts& prompts, const TextTable& texts, QObject* parent)
     : QObject(parent)
     , m_slots(documents)
     , m_results(results)
     , m_recentFiles(recentFiles)
     , m_prompts(prompts)
     , m_texts(texts)
-    , m_showWindow(std::move(showWindow))
 {
     m_openDialog.filters = OpenFilters;
     m_openDialog.filterIndex = 1;
@@ -74,7 +73,7 @@ bool FileCommands::LoadIntoActiveSlot()
         return false;
     }
 
-    m_showWindow();
+    emit windowNeeded();
     SlotEditor* editor = m_slots.ActiveEditor();
     // Emptied first, so that a change of highlighter restyles no old text.
     editor->clearAll();

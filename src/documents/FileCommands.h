@@ -1,8 +1,9 @@
 // The file commands: New/Close, Open, Save, Save As, Save All, dropped files
 // and the command-line file, with the save prompts that guard unsaved work.
 // The main window owns it; it acts through the documents model on the active
-// slot (a prompt walks the slots), asks through the prompts, and shows the
-// results pane's state through its interface.
+// slot (a prompt walks the slots), asks through the prompts, shows the
+// results pane's state through its interface, and puts the files it opens
+// and saves on the recent-files list.
 #pragma once
 
 #include "documents/DocumentFile.h"
@@ -11,20 +12,16 @@
 #include <QObject>
 #include <QStringList>
 
-#include <functional>
-
 class DocumentSlots;
-class RecentFiles;
+class RecentFilesUpdate;
 class ResultsPane;
 class TextTable;
 
 class FileCommands : public QObject {
     Q_OBJECT
 public:
-    // `showWindow` shows the main window, which may not be visible yet when
-    // the command-line file is loaded during start-up.
-    FileCommands(DocumentSlots& documents, ResultsPane& results, RecentFiles& recentFiles, Prompts& prompts,
-                 const TextTable& texts, std::function<void()> showWindow, QObject* parent = nullptr);
+    FileCommands(DocumentSlots& documents, ResultsPane& results, RecentFilesUpdate& recentFiles, Prompts& prompts,
+                 const TextTable& texts, QObject* parent = nullptr);
 
     // Operations used by other parts of the program. Those returning bool
     // return false when the user cancelled, which ends the calling command.
@@ -49,6 +46,12 @@ public slots:
     void actfilesaveallExecute();
     void HandleDroppedFiles(const QStringList& paths);
 
+signals:
+    // A file is about to be shown in its editor: the main window must be
+    // visible, which it may not be yet when the command-line file is loaded
+    // during start-up.
+    void windowNeeded();
+
 private:
     enum class SaveOutcome { Saved, DialogCancelled, Failed };
     SaveOutcome save();
@@ -62,10 +65,9 @@ private:
 
     DocumentSlots& m_slots;
     ResultsPane& m_results;
-    RecentFiles& m_recentFiles;
+    RecentFilesUpdate& m_recentFiles;
     Prompts& m_prompts;
     const TextTable& m_texts;
-    std::function<void()> m_showWindow;
     Prompts::OpenDialogState m_openDialog;
     Prompts::SaveDialogState m_saveDialog;
 };

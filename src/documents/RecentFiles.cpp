@@ -1,20 +1,14 @@
 #include "documents/RecentFiles.h"
 
 #include "documents/DocumentSlots.h"
+#include "i18n/LanguageChoice.h"
 #include "i18n/TextTable.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 
 #include <QAction>
-#include <QMenu>
 
 namespace {
-
-QAction* itemAt(QMenu& menu, int position)
-{
-    const QList<QAction*> actions = menu.actions();
-    return position < actions.size() ? actions.at(position) : nullptr;
-}
 
 QString escapeAmpersands(QString text)
 {
@@ -23,52 +17,54 @@ QString escapeAmpersands(QString text)
 
 } // namespace
 
-RecentFiles::RecentFiles(SettingsFile& settings, DocumentSlots& documents, Prompts& prompts, const TextTable& texts,
-                         QMenu& fileMenu, LanguageHooks language, QObject* parent)
+RecentFiles::RecentFiles(SettingsFile& settings, const LanguageChoice& language, DocumentSlots& documents,
+                         Prompts& prompts, const TextTable& texts, const Items& items, QObject* parent)
     : QObject(parent)
     , m_settings(settings)
+    , m_language(language)
     , m_slots(documents)
     , m_prompts(prompts)
     , m_texts(texts)
-    , m_fileMenu(fileMenu)
-    , m_language(std::move(language))
+    , m_items(items)
 {
-    connect(itemAt(m_fileMenu, SeparatorPosition + 1), &QAction::triggered, this, &RecentFiles::r0Click);
+    connect(m_items.clear, &QAction::triggered, this, &RecentFiles::r0Click);
     for (int n = 1; n <= MaxEntries; ++n)
-        connect(itemAt(m_fileMenu, SeparatorPosition + 1 + n), &QAction::triggered, this, [this, n] { r1Click(n); });
+        connect(fileItem(n), &QAction::triggered, this, [this, n] { r1Click(n); });
+}
+
+QAction* RecentFiles::fileItem(int n) const
+{
+    return m_items.files[std::size_t(n - 1)];
 }
 
 void RecentFiles::LoadSettings()
 {
-    m_language.setLanguageFile(m_settings.readString(LanguageSetting));
     rebuildItems();
 }
 
 void RecentFiles::rebuildItems()
 {
     for (int n = 1; n <= MaxEntries; ++n)
-        itemAt(m_fileMenu, SeparatorPosition + 1 + n)->setVisible(false);
+        fileItem(n)->setVisible(false);
 
     m_list.load(m_settings);
     for (int n = 1; n <= m_list.count(); ++n) {
-        QAction* item = itemAt(m_fileMenu, SeparatorPosition + 1 + n);
+        QAction* item = fileItem(n);
         item->setText(QStringLiteral("-&%1 ").arg(n) + escapeAmpersands(Paths::ShortPath(m_list.entry(n))));
         item->setVisible(true);
     }
     // With no entry the separator and the clear command keep their state.
     if (m_list.count() > 0) {
-        itemAt(m_fileMenu, SeparatorPosition)->setVisible(true);
-        QAction* clear = itemAt(m_fileMenu, SeparatorPosition + 1);
-        clear->setText(m_texts.value({"erreur", "eff_hist"}));
-        clear->setVisible(true);
+        m_items.separator->setVisible(true);
+        m_items.clear->setText(m_texts.value({"erreur", "eff_hist"}));
+        m_items.clear->setVisible(true);
     }
 }
 
 bool RecentFiles::SaveSettings()
 {
     QString error;
-    const bool ok = m_settings.writeString(LanguageSetting, m_language.languageFile(), &error)
-        && m_list.save(m_settings, &error);
+    const bool ok = m_language.save(m_settings, &error) && m_list.save(m_settings, &error);
     if (!ok)
         m_prompts.error(error);
     return ok;
@@ -93,12 +89,12 @@ bool RecentFiles::ClearRecentFiles()
 {
     m_list.clear();
     for (int n = 1; n <= MaxEntries; ++n) {
-        QAction* item = itemAt(m_fileMenu, SeparatorPosition + 1 + n);
+        QAction* item = fileItem(n);
         item->setText(QString());
         item->setVisible(false);
     }
-    itemAt(m_fileMenu, SeparatorPosition + 1)->setVisible(false);
-    itemAt(m_fileMenu, SeparatorPosition)->setVisible(false);
+    m_items.clear->setVisible(false);
+    m_items.separator->setVisible(false);
     return SaveSettings();
 }
 

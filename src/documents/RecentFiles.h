@@ -1,48 +1,50 @@
 // The recent files at the end of the File menu and the settings file's
 // sections "Langue", "Nombre" and "Recents". The main window owns it; it
-// keeps the list (RecentList) and the nine items of the File menu in step,
-// and writes the settings file whenever the list changes. Every operation
-// opens the settings file anew: nothing is cached between operations.
+// keeps the list (RecentList) and the recent items of the File menu in step,
+// and writes the settings file, with the language in force, whenever the
+// list changes. Every operation opens the settings file anew: nothing is
+// cached between operations.
 #pragma once
 
+#include "documents/RecentFilesUpdate.h"
 #include "documents/RecentList.h"
 
 #include <QObject>
 #include <QString>
 
-#include <functional>
+#include <array>
 
 class DocumentSlots;
+class LanguageChoice;
 class Prompts;
-class QMenu;
+class QAction;
 class SettingsFile;
 class TextTable;
 
-class RecentFiles : public QObject {
+class RecentFiles : public QObject, public RecentFilesUpdate {
     Q_OBJECT
 public:
     static constexpr int MaxEntries = RecentList::MaxEntries;
-    // Positions of the recent-file part of the File menu: the separator, then
-    // the clear command, then the nine items.
-    static constexpr int SeparatorPosition = 11;
 
-    // The language file in force is the main window's state; this reads it
-    // through `languageFile` and stores the one read at start-up through
-    // `setLanguageFile`.
-    struct LanguageHooks {
-        std::function<QString()> languageFile;
-        std::function<void(const QString&)> setLanguageFile;
+    // The items of the File menu that show the list: a separator above them,
+    // the command that clears the list, then one item per entry.
+    struct Items {
+        QAction* separator = nullptr;
+        QAction* clear = nullptr;
+        std::array<QAction*, MaxEntries> files{};
     };
-    static constexpr Setting LanguageSetting{"Langue", "LngEnCours", u"fr.lang"};
 
-    RecentFiles(SettingsFile& settings, DocumentSlots& documents, Prompts& prompts, const TextTable& texts,
-                QMenu& fileMenu, LanguageHooks language, QObject* parent = nullptr);
+    // Everything given must outlive the list; the items are connected here.
+    RecentFiles(SettingsFile& settings, const LanguageChoice& language, DocumentSlots& documents, Prompts& prompts,
+                const TextTable& texts, const Items& items, QObject* parent = nullptr);
 
+    // The list as stored, shown in the items.
     void LoadSettings();
-    // False (after a message) when the settings file cannot be written.
+    // Writes the language in force and the list. False (after a message)
+    // when the settings file cannot be written.
     bool SaveSettings();
     bool AddRecentFile(const QString& name);
-    bool UpdateRecentFiles(const QString& name);
+    bool UpdateRecentFiles(const QString& name) override;
     bool ClearRecentFiles();
 
     int RecentCount() const { return m_list.count(); }
@@ -59,12 +61,13 @@ signals:
 
 private:
     void rebuildItems();
+    QAction* fileItem(int n) const; // n from 1
 
     SettingsFile& m_settings;
+    const LanguageChoice& m_language;
     DocumentSlots& m_slots;
     Prompts& m_prompts;
     const TextTable& m_texts;
-    QMenu& m_fileMenu;
-    LanguageHooks m_language;
+    Items m_items;
     RecentList m_list;
 };

@@ -1,5 +1,5 @@
 // What the commands may do to the results pane at the bottom of the main
-// window, without knowing its widgets: the main window implements it.
+// window, without knowing its widgets (app/ResultsPaneView in the program).
 #pragma once
 
 #include <QString>
@@ -7,6 +7,7 @@
 
 class ResultsPane {
 public:
+    // The pages, by their position.
     enum class Tab { Compiler, Resource, Command };
 
     virtual ~ResultsPane() = default;
@@ -23,6 +24,19 @@ public:
     virtual void clearMessages() = 0;
     virtual void setResourceText(const QString& text) = 0;
     virtual void setCommandText(const QString& text) = 0;
+
+    // The message list's lines, and the one selected (-1 when none).
+    virtual int messageCount() const = 0;
+    virtual QString messageText(int index) const = 0;
+    virtual int currentMessage() const = 0;
+    // Selects line `index` and scrolls it into view; an index outside the
+    // list clears the selection.
+    virtual void selectMessage(int index) = 0;
+
     // The text of the message selected in the message list; empty when none.
-    virtual QString selectedMessage() const = 0;
+    QString selectedMessage() const
+    {
+        const int index = currentMessage();
+        return index < 0 ? QString() : messageText(index);
+    }
 };

@@ -5,27 +5,24 @@
 #include "ApplyLanguage.h"
 #include "Hints.h"
 #include "LanguageMenu.h"
-#include "TextTable.h"
 
 #include <QAction>
 #include <QMenu>
 
 #include <utility>
 
-LanguageController::LanguageController(QWidget* mainWindow, std::span<const WindowText> windowTexts, TextTable& table,
-                                       QString programDir, Hooks hooks, QObject* parent)
+LanguageController::LanguageController(QWidget* mainWindow, std::span<const WindowText> windowTexts, QString programDir,
+                                       QObject* parent)
     : QObject(parent)
     , m_mainWindow(mainWindow)
     , m_windowTexts(windowTexts)
-    , m_table(table)
     , m_programDir(std::move(programDir))
-    , m_hooks(std::move(hooks))
 {
 }
 
 QList<QAction*> LanguageController::buildLanguageMenu(QMenu* languageMenu)
 {
-    const QList<QAction*> items = BuildLanguageMenu(languageMenu, m_programDir, m_hooks.languageFile());
+    const QList<QAction*> items = BuildLanguageMenu(languageMenu, m_programDir, m_language.file());
     for (QAction* item : items)
         connect(item, &QAction::triggered, this, [this, item] { MnuLangueClick(item); });
     return items;
@@ -33,7 +30,7 @@ QList<QAction*> LanguageController::buildLanguageMenu(QMenu* languageMenu)
 
 void LanguageController::applyLanguage()
 {
-    ApplyLanguage(m_mainWindow, m_windowTexts, m_table, m_programDir, m_hooks.languageFile());
+    ApplyLanguage(m_mainWindow, m_windowTexts, m_table, m_programDir, m_language.file());
 }
 
 void LanguageController::MnuLangueClick(QAction* item)
@@ -41,10 +38,7 @@ void LanguageController::MnuLangueClick(QAction* item)
     if (!item || item->menu())
         return;
     item->setChecked(true);
-    m_hooks.setLanguageFile(TextTable::cut(Hints::hintOf(item)));
+    m_language.setFile(TextTable::cut(Hints::hintOf(item)));
     applyLanguage();
-    if (m_hooks.refreshStatus)
-        m_hooks.refreshStatus();
-    if (m_hooks.applyOptionsDialogTexts)
-        m_hooks.applyOptionsDialogTexts();
+    emit languageChanged();
 }

@@ -3,42 +3,39 @@
 // file into the program (ApplyLanguage), plain-text hints (Hints) and the
 // language menu (BuildLanguageMenu, LanguageController).
 //
-// LanguageController handles the choice of a language from the "&Langues"
-// menu. The main window creates and owns it; it keeps references to the main
-// window's TextTable and reaches the rest of the window's state through the
-// hooks below, which must stay callable for the controller's lifetime.
+// LanguageController owns the language in force (LanguageChoice) and the
+// texts it gives the dialogs and messages (TextTable), applies the language
+// file to the main window, and handles the choice of a language from the
+// "&Langues" menu. The main window creates and owns it, hands its TextTable
+// to the other controllers, and follows its change signal.
 #pragma once
 
 #include "i18n/ApplyLanguage.h"
+#include "i18n/LanguageChoice.h"
+#include "i18n/TextTable.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
 
-#include <functional>
 #include <span>
 
 class QAction;
 class QMenu;
 class QWidget;
-class TextTable;
 
 class LanguageController : public QObject {
     Q_OBJECT
 public:
-    struct Hooks {
-        std::function<QString()> languageFile;               // LanguageFile in force
-        std::function<void(const QString&)> setLanguageFile; // stores a new LanguageFile
-        std::function<void()> refreshStatus;                 // RefreshStatus
-        // The options dialog's creation step: its texts from TextTable, then
-        // the compiler options reloaded from the settings file.
-        std::function<void()> applyOptionsDialogTexts;
-    };
-
     // `windowTexts` says which object of `mainWindow` each window text goes
-    // to; it must outlive the controller.
-    LanguageController(QWidget* mainWindow, std::span<const WindowText> windowTexts, TextTable& table,
-                       QString programDir, Hooks hooks, QObject* parent = nullptr);
+    // to; it must outlive the controller. The texts stay empty and the
+    // language is the default until the first applyLanguage.
+    LanguageController(QWidget* mainWindow, std::span<const WindowText> windowTexts, QString programDir,
+                       QObject* parent = nullptr);
+
+    const TextTable& texts() const { return m_table; }
+    LanguageChoice& language() { return m_language; }
+    const LanguageChoice& language() const { return m_language; }
 
     // BuildLanguageMenu with the LanguageFile in force, each item connected
     // to MnuLangueClick.
@@ -49,14 +46,19 @@ public:
 
 public slots:
     // A language item was chosen: check it, make its file the LanguageFile,
-    // apply it, refresh the status display and the options dialog. The
-    // action of the "&Langues" menu itself, or no action, does nothing.
+    // apply it, and signal the change. The action of the "&Langues" menu
+    // itself, or no action, does nothing.
     void MnuLangueClick(QAction* item);
+
+signals:
+    // A language was chosen and applied: texts shown outside the main
+    // window's command objects (the status, the options dialog) follow.
+    void languageChanged();
 
 private:
     QWidget* m_mainWindow;
     std::span<const WindowText> m_windowTexts;
-    TextTable& m_table;
     QString m_programDir;
-    Hooks m_hooks;
+    TextTable m_table;
+    LanguageChoice m_language;
 };

@@ -191,7 +191,7 @@ void OutputController::mnuprintClick()
     const QString name = QFileInfo(m_slots.CurrentFileName()).fileName();
     const QString header = name + PrintJob::dateTimeText(now(), QLocale::system());
 
-    QWidget* parent = m_hooks.parentWidget ? m_hooks.parentWidget() : m_prompts.parentWindow();
+    QWidget* parent = m_prompts.parentWindow();
     QProgressDialog progress(m_table.value({"Dialog", "impr_cours"}), m_table.value({"Dialog", "Annuler"}), 0,
                              int(pages.size()), parent);
     progress.setWindowModality(Qt::WindowModal);

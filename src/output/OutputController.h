@@ -30,8 +30,7 @@ class OutputController : public QObject {
     Q_OBJECT
 public:
     struct Hooks {
-        std::function<QWidget*()> parentWidget; // the progress dialog's parent; may be empty
-        std::function<QDateTime()> now;         // the clock; the system's when empty
+        std::function<QDateTime()> now; // the clock; the system's when empty
     };
 
     OutputController(DocumentSlots& documents, Prompts& prompts, const TextTable& table,

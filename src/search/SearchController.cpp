@@ -73,7 +73,7 @@ void SearchController::actSearchUpdate()
 void SearchController::OpenSearchDialog(bool replace)
 {
     setStatusText(QString());
-    QWidget* owner = m_hooks.dialogParent ? m_hooks.dialogParent() : nullptr;
+    QWidget* owner = m_prompts.parentWindow();
     // Created for this opening and destroyed when it ends, whatever happens.
     std::unique_ptr<TTextSearchDialog> dialog;
     TTextReplaceDialog* replaceDialog = nullptr;
@@ -299,9 +299,7 @@ TSynReplaceAction SearchController::SynEdit0ReplaceText(const QString& search, c
     const ScreenArea area = ScreenArea::fromRect(m_hooks.clientArea ? m_hooks.clientArea() : QRect());
 
     if (!m_confirmReplaceDialog) {
-        m_confirmReplaceDialog = std::make_unique<TConfirmReplaceDialog>(m_texts,
-                                                                         m_hooks.dialogParent ? m_hooks.dialogParent()
-                                                                                              : nullptr);
+        m_confirmReplaceDialog = std::make_unique<TConfirmReplaceDialog>(m_texts, m_prompts.parentWindow());
     }
     QString errorText;
     if (!m_confirmReplaceDialog->PlacePrompt(area, point.x(), lineTop, lineBottom, search, &errorText)) {

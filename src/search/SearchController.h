@@ -35,7 +35,6 @@ public:
     struct Hooks {
         std::function<void(const QString&)> setStatusText; // panel 0 of Statusbar
         std::function<QRect()> clientArea;                 // the main window's client area, in screen coordinates
-        std::function<QWidget*()> dialogParent;            // owner of the search and replace dialogs
     };
 
     SearchController(DocumentSlots& documents, Prompts& prompts, const TextTable& texts, Hooks hooks,

@@ -1,16 +1,18 @@
 // The "&Langues" menu over a temporary program folder: which entries become
 // items and how they look, and what choosing one does to the window, the
-// text table, LanguageFile and the two follow-up steps.
+// text table, LanguageFile and those who follow the change.
 #include "FakeMainWindow.h"
 
 #include "i18n/ApplyLanguage.h"
 #include "i18n/Hints.h"
+#include "i18n/LanguageChoice.h"
 #include "i18n/LanguageController.h"
 #include "i18n/LanguageMenu.h"
 #include "i18n/TextTable.h"
 
 #include <QActionGroup>
 #include <QDir>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -107,18 +109,15 @@ private slots:
                           "[status]\nmodif=modified\n[optiondialog]\noptdialtitle=Compiler options\n"));
 
         FakeMainWindow window;
-        TextTable table;
-        QString languageFile = QStringLiteral("fr.lang");
+        LanguageController controller(&window, FakeWindowTexts, dir);
+        const TextTable& table = controller.texts();
+        const LanguageChoice& language = controller.language();
         QStringList steps;
-        LanguageController controller(
-            &window, FakeWindowTexts, table, dir,
-            {[&] { return languageFile; }, [&](const QString& name) { languageFile = name; },
-             [&] {
-                 steps << QStringLiteral("RefreshStatus: ") + table.value({"status", "modif"});
-             },
-             [&] {
-                 steps << QStringLiteral("options dialog: ") + table.value({"optiondialog", "optdialtitle"});
-             }});
+        // What follows a change reads the texts already applied.
+        connect(&controller, &LanguageController::languageChanged, this, [&] {
+            steps << table.value({"status", "modif"}) + QStringLiteral(", ")
+                    + table.value({"optiondialog", "optdialtitle"});
+        });
 
         const QList<QAction*> items = controller.buildLanguageMenu(window.menu("menLngCapt"));
         controller.applyLanguage();
@@ -133,25 +132,25 @@ private slots:
         english->trigger();
         QVERIFY(english->isChecked());
         QVERIFY(!french->isChecked());
-        QCOMPARE(languageFile, QStringLiteral("en.lang"));
+        QCOMPARE(language.file(), QStringLiteral("en.lang"));
         QCOMPARE(window.menu("MenFichier")->title(), QStringLiteral("&File"));
         QCOMPARE(window.findChild<QToolButton*>(QStringLiteral("EdUndoHint"))->toolTip(), QStringLiteral("Undo"));
         QCOMPARE(window.menu("MenEdit")->title(), QStringLiteral("&Edition"));
-        QCOMPARE(steps, (QStringList{"RefreshStatus: modified", "options dialog: Compiler options"}));
+        QCOMPARE(steps, QStringList{"modified, Compiler options"});
 
         steps.clear();
         french->trigger();
         QVERIFY(french->isChecked());
         QVERIFY(!english->isChecked());
-        QCOMPARE(languageFile, QStringLiteral("fr.lang"));
+        QCOMPARE(language.file(), QStringLiteral("fr.lang"));
         QCOMPARE(window.menu("MenFichier")->title(), QStringLiteral("&Fichier"));
-        QCOMPARE(steps, (QStringList{"RefreshStatus: modifié", "options dialog: Options de compilation"}));
+        QCOMPARE(steps, QStringList{"modifié, Options de compilation"});
 
         // Choosing the checked item again keeps it checked and applies it again.
         steps.clear();
         french->trigger();
         QVERIFY(french->isChecked());
-        QCOMPARE(steps.size(), 2);
+        QCOMPARE(steps.size(), 1);
     }
 
     void choosingAnUnreadableEntryGivesFrenchDefaults_data()
@@ -174,11 +173,10 @@ private slots:
         QVERIFY(createEntries(dir, {entry}));
 
         FakeMainWindow window;
-        TextTable table;
-        QString languageFile = QStringLiteral("en.lang");
-        LanguageController controller(&window, FakeWindowTexts, table, dir,
-                                      {[&] { return languageFile; }, [&](const QString& name) { languageFile = name; },
-                                       nullptr, nullptr});
+        LanguageController controller(&window, FakeWindowTexts, dir);
+        const TextTable& table = controller.texts();
+        LanguageChoice& language = controller.language();
+        language.setFile(QStringLiteral("en.lang"));
         const QList<QAction*> items = controller.buildLanguageMenu(window.menu("menLngCapt"));
         controller.applyLanguage();
         QCOMPARE(window.menu("MenFichier")->title(), QStringLiteral("&File"));
@@ -189,7 +187,7 @@ private slots:
         QAction* chosen = items[1];
         chosen->trigger();
         QVERIFY(chosen->isChecked());
-        QCOMPARE(languageFile, Hints::hintOf(chosen));
+        QCOMPARE(language.file(), Hints::hintOf(chosen));
         QCOMPARE(window.menu("MenFichier")->title(), QStringLiteral("&Fichier"));
         QCOMPARE(table.value({"status", "modif"}), QStringLiteral("modifié"));
     }
@@ -199,24 +197,18 @@ private slots:
         QTemporaryDir programDir;
         QVERIFY(programDir.isValid());
         FakeMainWindow window;
-        TextTable table;
-        QString languageFile = QStringLiteral("fr.lang");
-        int calls = 0;
-        LanguageController controller(&window, FakeWindowTexts, table, programDir.path() + u'/',
-                                      {[&] { return languageFile; },
-                                       [&](const QString& name) {
-                                           ++calls;
-                                           languageFile = name;
-                                       },
-                                       [&] { ++calls; }, [&] { ++calls; }});
+        LanguageController controller(&window, FakeWindowTexts, programDir.path() + u'/');
+        const TextTable& table = controller.texts();
+        const LanguageChoice& language = controller.language();
+        QSignalSpy changes(&controller, &LanguageController::languageChanged);
         QMenu* MnuLangue = window.menu("menLngCapt");
         QVERIFY(controller.buildLanguageMenu(MnuLangue).isEmpty());
         QVERIFY(MnuLangue->actions().isEmpty());
 
         controller.MnuLangueClick(MnuLangue->menuAction());
         controller.MnuLangueClick(nullptr);
-        QCOMPARE(calls, 0);
-        QCOMPARE(languageFile, QStringLiteral("fr.lang"));
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(language.file(), QStringLiteral("fr.lang"));
         QVERIFY(table.value({"status", "modif"}).isEmpty());
     }
 
@@ -225,18 +217,14 @@ private slots:
         QTemporaryDir programDir;
         QVERIFY(programDir.isValid());
         FakeMainWindow window;
-        TextTable table;
-        QString languageFile;
-        LanguageController controller(&window, FakeWindowTexts, table, programDir.path() + u'/',
-                                      {[&] { return languageFile; }, [&](const QString& name) { languageFile = name; },
-                                       nullptr, nullptr});
+        LanguageController controller(&window, FakeWindowTexts, programDir.path() + u'/');
         QAction item;
         item.setCheckable(true);
         Hints::setActionHint(&item, QString(300, u'n'));
         controller.MnuLangueClick(&item);
         QVERIFY(item.isChecked());
-        QCOMPARE(languageFile, QString(255, u'n'));
-        QCOMPARE(table.value({"status", "modif"}), QStringLiteral("modifié"));
+        QCOMPARE(controller.language().file(), QString(255, u'n'));
+        QCOMPARE(controller.texts().value({"status", "modif"}), QStringLiteral("modifié"));
     }
 };
 

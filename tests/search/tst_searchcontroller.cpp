@@ -91,7 +91,7 @@ public:
         SearchController::Hooks hooks;
         hooks.setStatusText = [this](const QString& text) { status = text; };
         hooks.clientArea = [this] { return QRect(window.mapToGlobal(QPoint()), window.size()); };
-        hooks.dialogParent = [this] { return &window; };
+        prompts.setParentWindow(&window);
         controller = std::make_unique<SearchController>(documents, prompts, texts, hooks);
     }
 

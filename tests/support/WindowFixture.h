@@ -4,6 +4,7 @@
 
 #include "app/MainForm.h"
 #include "platform/ScriptedPrompts.h"
+#include "support/WindowProbe.h"
 
 #include <QByteArray>
 #include <QString>
@@ -19,6 +20,8 @@ public:
     ~WindowFixture();
 
     TMainForm& window() { return *m_window; }
+    // The parts of the window as it stands; a restart makes a new one.
+    WindowProbe probe() { return WindowProbe(*m_window); }
     ScriptedPrompts& prompts() { return m_prompts; }
     // The temporary program folder, ending with "/".
     QString programDir() const { return m_dir.path() + QLatin1Char('/'); }

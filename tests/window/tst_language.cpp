@@ -67,7 +67,7 @@ Overrides textsOfFile(const QString& path)
 }
 
 // The language item of the real "&Langues" menu that shows `fileName`.
-QAction* languageItem(TMainForm& w, const QString& fileName)
+QAction* languageItem(const WindowProbe& w, const QString& fileName)
 {
     static const QRegularExpression itemName(QStringLiteral("^MnuLngAuto[1-9][0-9]*$"));
     for (QAction* item : w.languageMenu()->actions())
@@ -77,7 +77,7 @@ QAction* languageItem(TMainForm& w, const QString& fileName)
 }
 
 // Chooses the language item showing `fileName`; false when there is none.
-bool choose(TMainForm& w, const QString& fileName)
+bool choose(const WindowProbe& w, const QString& fileName)
 {
     QAction* item = languageItem(w, fileName);
     if (item)
@@ -86,7 +86,7 @@ bool choose(TMainForm& w, const QString& fileName)
 }
 
 // The language items that are checked, by the file names they show.
-QStringList checkedItems(TMainForm& w)
+QStringList checkedItems(const WindowProbe& w)
 {
     QStringList names;
     for (QAction* item : w.languageMenu()->actions())
@@ -121,25 +121,26 @@ private:
     // Checks all 147 texts of the running window against the French defaults
     // and `overrides`: the text table, every main-window target, the tooltip
     // every toolbar button shows, and the texts no language file replaces.
-    static void verifyAllTexts(TMainForm& w, const Overrides& overrides)
+    static void verifyAllTexts(const WindowProbe& w, const Overrides& overrides)
     {
         for (const LanguageText& entry : LanguageDefaults) {
             const QString name = entryName(entry);
             const QString expected = overrides.value(name, entry.defaultText());
             if (entry.target == TextTarget::TextTable) {
-                QVERIFY2(w.textTable().value(*MessageKey::find(entry.section, entry.key)) == TextTable::cut(expected),
+                QVERIFY2(w.languageController().texts().value(*MessageKey::find(entry.section, entry.key))
+                             == TextTable::cut(expected),
                          qPrintable(name));
                 continue;
             }
             bool found = false;
-            const QString shown = windowText(w, WindowTexts, entry, &found);
+            const QString shown = windowText(w.window(), WindowTexts, entry, &found);
             QVERIFY2(found, qPrintable(name + QStringLiteral(": no object ") + objectNameOf(entry, WindowTexts)));
             QVERIFY2(shown == expected, qPrintable(name + QStringLiteral(" shows \"") + shown + u'"'));
             if (entry.target == TextTarget::ActionHint || entry.target == TextTarget::ButtonHint)
-                QVERIFY2(windowToolTip(w, WindowTexts, entry) == Hints::shortHint(expected), qPrintable(name));
+                QVERIFY2(windowToolTip(w.window(), WindowTexts, entry) == Hints::shortHint(expected), qPrintable(name));
         }
         for (const ToolbarTip& tip : ToolbarTips) {
-            auto* button = w.findChild<QToolButton*>(QLatin1String(tip.button));
+            auto* button = w.window().findChild<QToolButton*>(QLatin1String(tip.button));
             QVERIFY2(button, tip.button);
             const QString hint = overrides.value(QStringLiteral("menus/") + QLatin1String(tip.key),
                                                  defaultOf("menus", tip.key));
@@ -159,12 +160,12 @@ private:
         return QString();
     }
 
-    static QString panel(TMainForm& w, int i) { return w.statusPanel(i)->text(); }
+    static QString panel(const WindowProbe& w, int i) { return w.statusPanel(i)->text(); }
 
     // Opens "&Langues" from the menu bar and clicks `item` in it, as the user does.
-    static void clickInLanguageMenu(TMainForm& w, QAction* item)
+    static void clickInLanguageMenu(const WindowProbe& w, QAction* item)
     {
-        QMenuBar* bar = w.menuBar();
+        QMenuBar* bar = w.window().menuBar();
         QMenu* menu = w.languageMenu();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
         QTRY_VERIFY(menu->isVisible());
@@ -177,13 +178,13 @@ private slots:
     void frenchWithoutLanguageFile()
     {
         WindowFixture f;
-        TMainForm& w = f.window();
-        QCOMPARE(w.LanguageFile(), QStringLiteral("fr.lang"));
+        const WindowProbe w = f.probe();
+        QCOMPARE(w.languageController().language().file(), QStringLiteral("fr.lang"));
         verifyAllTexts(w, {});
         QVERIFY(w.languageMenu()->actions().isEmpty());
         // Opening the empty menu changes nothing.
         w.languageMenu()->menuAction()->trigger();
-        QCOMPARE(w.LanguageFile(), QStringLiteral("fr.lang"));
+        QCOMPARE(w.languageController().language().file(), QStringLiteral("fr.lang"));
         verifyAllTexts(w, {});
         f.type(QStringLiteral("x"));
         QCOMPARE(panel(w, 1), QStringLiteral("modifié"));
@@ -215,9 +216,9 @@ private slots:
         if (fileName != QLatin1String("fr.lang"))
             QVERIFY(writeFile(f.settingsFile(), "[Langue]\nLngEnCours=" + fileName.toUtf8() + "\n"));
         f.restart();
-        TMainForm& w = f.window();
+        const WindowProbe w = f.probe();
         QCOMPARE(w.fileMenu()->title(), fileMenu);
-        QCOMPARE(w.menuBar()->actions().first()->text(), fileMenu);
+        QCOMPARE(w.window().menuBar()->actions().first()->text(), fileMenu);
         verifyAllTexts(w, {{QStringLiteral("menus/MenFichier"), fileMenu}});
         QCOMPARE(checkedItems(w), QStringList{fileName});
         QVERIFY(f.prompts().asked().isEmpty());
@@ -233,7 +234,7 @@ private slots:
     {
         QFETCH(bool, modified);
         WindowFixture f({QStringLiteral("fr.lang"), QStringLiteral("en.lang")});
-        TMainForm& w = f.window();
+        const WindowProbe w = f.probe();
         verifyAllTexts(w, {});
         QCOMPARE(checkedItems(w), QStringList{QStringLiteral("fr.lang")});
         if (modified)
@@ -246,23 +247,25 @@ private slots:
         if (QTest::currentTestFailed())
             return;
 
-        QCOMPARE(w.LanguageFile(), QStringLiteral("en.lang"));
+        QCOMPARE(w.languageController().language().file(), QStringLiteral("en.lang"));
         QCOMPARE(checkedItems(w), QStringList{QStringLiteral("en.lang")});
         const Overrides englishTexts = textsOfFile(f.programDir() + QStringLiteral("en.lang"));
         QCOMPARE(englishTexts.size(), int(LanguageReadCount) - 1); // every key, one of them read twice
         verifyAllTexts(w, englishTexts);
         // The English texts by name, whatever the file's reader makes of them.
         QCOMPARE(w.fileMenu()->title(), QStringLiteral("&File"));
-        QCOMPARE(w.findChild<QToolButton*>(QStringLiteral("tbtnnew"))->toolTip(), QStringLiteral("New blank document"));
-        QCOMPARE(w.findChild<QToolButton*>(QStringLiteral("tbtnundo"))->toolTip(), QStringLiteral("Undo"));
-        QCOMPARE(w.findChild<QToolButton*>(QStringLiteral("tbtcompile"))->toolTip(),
+        QCOMPARE(w.window().findChild<QToolButton*>(QStringLiteral("tbtnnew"))->toolTip(),
+                 QStringLiteral("New blank document"));
+        QCOMPARE(w.window().findChild<QToolButton*>(QStringLiteral("tbtnundo"))->toolTip(), QStringLiteral("Undo"));
+        QCOMPARE(w.window().findChild<QToolButton*>(QStringLiteral("tbtcompile"))->toolTip(),
                  QStringLiteral("Compile the current document"));
-        QCOMPARE(w.findChild<QToolButton*>(QStringLiteral("Tbtntabup"))->toolTip(), QStringLiteral("Show the results"));
+        QCOMPARE(w.window().findChild<QToolButton*>(QStringLiteral("Tbtntabup"))->toolTip(),
+                 QStringLiteral("Show the results"));
         const QStringList tabs = {QStringLiteral("Compiler"), QStringLiteral("Resource"), QStringLiteral("Command")};
         for (int i = 0; i < tabs.size(); ++i)
             QCOMPARE(w.resultsPane()->tabText(i), tabs[i]);
         QCOMPARE(panel(w, 1), modified ? QStringLiteral("modified") : QString());
-        QCOMPARE(w.isSaveEnabled(), modified);
+        QCOMPARE(w.action("actFileSave")->isEnabled(), modified);
         QVERIFY(f.prompts().asked().isEmpty());
     }
 
@@ -280,7 +283,7 @@ private slots:
                 reduced += line + u'\n';
         QVERIFY(writeFile(f.programDir() + QStringLiteral("en-short.lang"), reduced.toUtf8()));
         f.restart();
-        TMainForm& w = f.window();
+        const WindowProbe w = f.probe();
         f.type(QStringLiteral("x"));
 
         QVERIFY(choose(w, QStringLiteral("en.lang")));
@@ -294,10 +297,10 @@ private slots:
             QVERIFY(english.remove(QLatin1String(key)) == 1);
         verifyAllTexts(w, english);
         QCOMPARE(w.fileMenu()->title(), QStringLiteral("&Fichier"));
-        QCOMPARE(w.findChild<QToolButton*>(QStringLiteral("tbtnundo"))->toolTip(), QStringLiteral("Défaire"));
+        QCOMPARE(w.window().findChild<QToolButton*>(QStringLiteral("tbtnundo"))->toolTip(), QStringLiteral("Défaire"));
         QCOMPARE(w.resultsPane()->tabText(2), QStringLiteral("Commande"));
         QCOMPARE(panel(w, 1), QStringLiteral("modifié"));
-        QCOMPARE(w.menuBar()->actions().at(1)->text(), QStringLiteral("&Edit"));
+        QCOMPARE(w.window().menuBar()->actions().at(1)->text(), QStringLiteral("&Edit"));
 
         QVERIFY(choose(w, QStringLiteral("fr.lang")));
         QCOMPARE(checkedItems(w), QStringList{QStringLiteral("fr.lang")});
@@ -327,9 +330,9 @@ private slots:
         }
 
         f.restart();
-        TMainForm& w = f.window();
+        const WindowProbe w = f.probe();
         const QString expected = quit ? QStringLiteral("en.lang") : QStringLiteral("fr.lang");
-        QCOMPARE(w.LanguageFile(), expected);
+        QCOMPARE(w.languageController().language().file(), expected);
         QCOMPARE(checkedItems(w), QStringList{expected});
         verifyAllTexts(w, quit ? textsOfFile(f.programDir() + expected) : Overrides{});
         QVERIFY(f.prompts().asked().isEmpty());
@@ -348,7 +351,7 @@ private slots:
         const QString entry = f.programDir() + QStringLiteral("x.lang");
         QVERIFY(folder ? QDir().mkdir(entry) : writeFile(entry, "[menus]\nMenFichier=&Gone\n"));
         f.restart();
-        TMainForm& w = f.window();
+        const WindowProbe w = f.probe();
         QAction* x = languageItem(w, QStringLiteral("x.lang"));
         QVERIFY(x);
         if (!folder)
@@ -357,7 +360,7 @@ private slots:
         QVERIFY(choose(w, QStringLiteral("en.lang")));
         QCOMPARE(w.fileMenu()->title(), QStringLiteral("&File"));
         x->trigger();
-        QCOMPARE(w.LanguageFile(), QStringLiteral("x.lang"));
+        QCOMPARE(w.languageController().language().file(), QStringLiteral("x.lang"));
         QCOMPARE(checkedItems(w), QStringList{QStringLiteral("x.lang")});
         verifyAllTexts(w, {});
         QVERIFY(f.prompts().asked().isEmpty());
@@ -371,9 +374,9 @@ private slots:
                           "[menus]\nMenFichier=<b>x</b>\nactopenhint=<b>x</b>\n"
                           "EdUndoHint=<b>x</b>|<i>long</i>\nboutTabupHint=<b>x</b>\n"));
         f.restart();
-        TMainForm& w = f.window();
+        const WindowProbe w = f.probe();
         QCOMPARE(w.fileMenu()->title(), markup);
-        QCOMPARE(w.menuBar()->actions().first()->text(), markup);
+        QCOMPARE(w.window().menuBar()->actions().first()->text(), markup);
         verifyAllTexts(w,
                        {{QStringLiteral("menus/MenFichier"), markup},
                         {QStringLiteral("menus/actopenhint"), markup},
@@ -382,8 +385,8 @@ private slots:
         // The tooltips as they show: a button's own hint, an action's hint
         // on its button, and the short part of a hint with a bar.
         for (const char* name : {"Tbtntabup", "tbtnFileOpen", "tbtnundo"})
-            QCOMPARE(hoverToolTip(w.findChild<QToolButton*>(QLatin1String(name))), markup);
-        QCOMPARE(hoverToolTip(w.findChild<QToolButton*>(QStringLiteral("Tbtntabdown"))),
+            QCOMPARE(hoverToolTip(w.window().findChild<QToolButton*>(QLatin1String(name))), markup);
+        QCOMPARE(hoverToolTip(w.window().findChild<QToolButton*>(QStringLiteral("Tbtntabdown"))),
                  QStringLiteral("Cacher les résultats"));
     }
 };

@@ -21,31 +21,34 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 
 private:
-    static QString panel(TMainForm& w, int i) { return w.statusPanel(i)->text(); }
-    static int clientHeight(TMainForm& w) { return w.centralWidget()->height(); }
-    static QWidget* widget(TMainForm& w, const char* name) { return w.findChild<QWidget*>(QLatin1String(name)); }
+    static QString panel(const WindowProbe& w, int i) { return w.statusPanel(i)->text(); }
+    static int clientHeight(const WindowProbe& w) { return w.window().centralWidget()->height(); }
+    static QWidget* widget(const WindowProbe& w, const char* name)
+    {
+        return w.window().findChild<QWidget*>(QLatin1String(name));
+    }
     // Loads `path` into the active slot as Open does, without the dialog.
     static void load(WindowFixture& f, const QString& path)
     {
         f.prompts().queueOpen(path);
-        f.window().action("actFileOpen")->trigger();
+        f.probe().action("actFileOpen")->trigger();
     }
 
 private slots:
     void startState()
     {
         WindowFixture f;
-        TMainForm& w = f.window();
-        QCOMPARE(w.windowTitle(), QStringLiteral("Quillforge IDE"));
+        const WindowProbe w = f.probe();
+        QCOMPARE(w.window().windowTitle(), QStringLiteral("Quillforge IDE"));
         for (int i = 0; i < 3; ++i)
             QVERIFY(panel(w, i).isEmpty());
         QCOMPARE(w.CurrentSlot(), 0);
         QCOMPARE(w.ActiveEditor()->objectName(), QStringLiteral("SynEdit0"));
         QVERIFY(!w.resultsPaneExpanded());
-        QVERIFY(!w.isSaveEnabled());
-        QVERIFY(!w.isSaveAllEnabled());
-        QVERIFY(!w.isCompileEnabled());
-        QVERIFY(!w.isCompileAndRunEnabled());
+        QVERIFY(!w.action("actFileSave")->isEnabled());
+        QVERIFY(!w.action("actfilesaveall")->isEnabled());
+        QVERIFY(!w.action("Compiler1")->isEnabled());
+        QVERIFY(!w.action("Compileretlancer1")->isEnabled());
         QVERIFY(!w.action("actSearchNext")->isEnabled());
         QVERIFY(!w.action("actSearchPrev")->isEnabled());
         // Toolbar buttons and menu items follow the same commands.
@@ -60,10 +63,10 @@ private slots:
     void menuAndToolbarLayout()
     {
         WindowFixture f;
-        TMainForm& w = f.window();
+        const WindowProbe w = f.probe();
         const QStringList topMenus = {"Fichier1",   "edition1",  "Chercher1", "outils1",
                                       "MnuOptions", "MnuLangue", "MnuIns",    "aide1"};
-        const QList<QAction*> bar = w.menuBar()->actions();
+        const QList<QAction*> bar = w.window().menuBar()->actions();
         QCOMPARE(bar.size(), topMenus.size());
         for (int i = 0; i < bar.size(); ++i)
             QCOMPARE(bar[i]->menu()->objectName(), topMenus[i]);
@@ -85,7 +88,7 @@ private slots:
             "tbtncut",       "tbtncopy",       "tbtnpaste",          "tbtnundo",    "tbtnredo",
             "tbtnSearch",    "tbtnsearchnext", "tbtnsearchprevious", "tbtnreplace", "tbtcompile",
             "tbtcompandrun", "Tbtntabup",      "Tbtntabdown"};
-        auto* toolbar = w.findChild<QToolBar*>(QStringLiteral("tbMain"));
+        auto* toolbar = w.window().findChild<QToolBar*>(QStringLiteral("tbMain"));
         QList<QToolButton*> shown;
         for (QAction* a : toolbar->actions())
             if (auto* b = qobject_cast<QToolButton*>(toolbar->widgetForAction(a)))
@@ -128,25 +131,25 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QKeySequence, keys);
         WindowFixture f;
-        QCOMPARE(f.window().action(qPrintable(name))->shortcut(), keys);
+        QCOMPARE(f.probe().action(qPrintable(name))->shortcut(), keys);
     }
 
     void windowAsShownHasTheDesignedClientArea()
     {
         WindowFixture f;
-        TMainForm& w = f.window();
-        QTRY_COMPARE(w.centralWidget()->size(), QSize(696, 551));
+        const WindowProbe w = f.probe();
+        QTRY_COMPARE(w.window().centralWidget()->size(), QSize(696, 551));
         QCOMPARE(w.ActiveEditor()->height(), 479);
         // Never smaller than its minimum, whatever is asked.
-        w.resize(300, 200);
-        QTRY_COMPARE(w.centralWidget()->size(), QSize(696, 400));
+        w.window().resize(300, 200);
+        QTRY_COMPARE(w.window().centralWidget()->size(), QSize(696, 400));
     }
 
     void paneGeometry()
     {
         WindowFixture f;
-        TMainForm& w = f.window();
-        w.resize(w.width(), w.height() - clientHeight(w) + 551);
+        const WindowProbe w = f.probe();
+        w.window().resize(w.window().width(), w.window().height() - clientHeight(w) + 551);
         QTRY_COMPARE(clientHeight(w), 551);
         auto check = [&](bool expanded) {
             const int CH = clientHeight(w);
@@ -161,7 +164,7 @@ private slots:
         };
         check(false);
         QCOMPARE(w.ActiveEditor()->height(), 479);
-        auto* btntab = w.findChild<QPushButton*>(QStringLiteral("btntab"));
+        auto* btntab = w.window().findChild<QPushButton*>(QStringLiteral("btntab"));
         btntab->click();
         check(true);
         QCOMPARE(w.ActiveEditor()->height(), 379);
@@ -169,12 +172,12 @@ private slots:
         QVERIFY(w.ActiveEditor()->hasFocus() || QApplication::focusWidget() == nullptr);
 
         // Showing while expanded changes nothing; a resize keeps the rules.
-        w.ShowResultsPane();
+        w.resultsPane()->ShowResultsPane();
         check(true);
-        w.resize(w.width() + 50, w.height() + 100);
+        w.window().resize(w.window().width() + 50, w.window().height() + 100);
         QTRY_COMPARE(clientHeight(w), 651);
         check(true);
-        QCOMPARE(w.ActiveEditor()->width(), w.centralWidget()->width());
+        QCOMPARE(w.ActiveEditor()->width(), w.window().centralWidget()->width());
         btntab->click();
         check(false);
 
@@ -182,30 +185,30 @@ private slots:
         QTest::mouseClick(w.resultsPane()->tabBar(), Qt::LeftButton, {},
                           w.resultsPane()->tabBar()->tabRect(1).center());
         check(true);
-        w.TbtntabdownClick();
+        w.child<QToolButton>("Tbtntabdown")->click();
         check(false);
-        w.TbtntabupClick();
+        w.child<QToolButton>("Tbtntabup")->click();
         check(true);
     }
 
     void statusAfterClickAndTyping()
     {
         WindowFixture f;
-        TMainForm& w = f.window();
+        const WindowProbe w = f.probe();
         const int textLeft = int(w.ActiveEditor()->SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0, 0L));
         QTest::mouseClick(w.ActiveEditor()->viewport(), Qt::LeftButton, {}, QPoint(textLeft + 1, 5));
         QCOMPARE(panel(w, 0), QStringLiteral("   1 :  1"));
         QCOMPARE(panel(w, 1), QString());
         QCOMPARE(panel(w, 2), QStringLiteral("  "));
-        QCOMPARE(w.windowTitle(), QStringLiteral("Quillforge IDE  "));
+        QCOMPARE(w.window().windowTitle(), QStringLiteral("Quillforge IDE  "));
 
         f.type(QStringLiteral("x"));
         QCOMPARE(panel(w, 1), QStringLiteral("modifié"));
         QCOMPARE(panel(w, 0), QStringLiteral("   1 :  2"));
-        QVERIFY(w.isSaveEnabled());
-        QVERIFY(w.isSaveAllEnabled());
-        QVERIFY(w.isCompileEnabled());
-        QVERIFY(w.isCompileAndRunEnabled());
+        QVERIFY(w.action("actFileSave")->isEnabled());
+        QVERIFY(w.action("actfilesaveall")->isEnabled());
+        QVERIFY(w.action("Compiler1")->isEnabled());
+        QVERIFY(w.action("Compileretlancer1")->isEnabled());
 
         // Undoing every change still counts as modified.
         w.ActiveEditor()->undo();
@@ -219,21 +222,22 @@ private slots:
     void saveKeepsSaveAllEnabled()
     {
         WindowFixture f;
-        TMainForm& w = f.window();
+        const WindowProbe w = f.probe();
         f.type(QStringLiteral("program p; begin end."));
         f.prompts().queueSave(f.documentPath(QStringLiteral("p.pas")));
         w.action("actFileSave")->trigger();
         QCOMPARE(panel(w, 1), QString());
-        QVERIFY(!w.isSaveEnabled());
-        QVERIFY(w.isSaveAllEnabled());
-        QCOMPARE(w.windowTitle(), QStringLiteral("Quillforge IDE  ") + f.documentPath(QStringLiteral("p.pas")));
+        QVERIFY(!w.action("actFileSave")->isEnabled());
+        QVERIFY(w.action("actfilesaveall")->isEnabled());
+        QCOMPARE(w.window().windowTitle(),
+                 QStringLiteral("Quillforge IDE  ") + f.documentPath(QStringLiteral("p.pas")));
         QCOMPARE(panel(w, 2), QStringLiteral("  ") + f.documentPath(QStringLiteral("p.pas")));
     }
 
     void slotSwitchKeepsCaretAndMark()
     {
         WindowFixture f;
-        TMainForm& w = f.window();
+        const WindowProbe w = f.probe();
         f.type(QStringLiteral("abc\ndef"));
         w.selectSlot(3);
         QCOMPARE(w.CurrentSlot(), 3);
@@ -242,9 +246,9 @@ private slots:
         QVERIFY(!w.editor(0)->isVisible());
         QCOMPARE(panel(w, 1), QString());
         QCOMPARE(panel(w, 2), QStringLiteral("  "));
-        QCOMPARE(w.windowTitle(), QStringLiteral("Quillforge IDE  "));
-        QVERIFY(!w.isCompileEnabled());
-        QVERIFY(!w.isCompileAndRunEnabled());
+        QCOMPARE(w.window().windowTitle(), QStringLiteral("Quillforge IDE  "));
+        QVERIFY(!w.action("Compiler1")->isEnabled());
+        QVERIFY(!w.action("Compileretlancer1")->isEnabled());
 
         // Switching by a click on the tab.
         QTabBar* tabs = w.slotTabs();
@@ -272,14 +276,14 @@ private slots:
         QFETCH(bool, compile);
         QFETCH(bool, run);
         WindowFixture f;
-        TMainForm& w = f.window();
+        const WindowProbe w = f.probe();
         w.selectSlot(2);
         load(f, f.writeDocument(fileName, "x\n"));
         w.selectSlot(0);
-        QVERIFY(!w.isCompileEnabled());
+        QVERIFY(!w.action("Compiler1")->isEnabled());
         w.selectSlot(2);
-        QCOMPARE(w.isCompileEnabled(), compile);
-        QCOMPARE(w.isCompileAndRunEnabled(), run);
+        QCOMPARE(w.action("Compiler1")->isEnabled(), compile);
+        QCOMPARE(w.action("Compileretlancer1")->isEnabled(), run);
         QCOMPARE(w.action("Compiler1")->isEnabled(), compile);
         QCOMPARE(widget(w, "tbtcompandrun")->isEnabled(), run);
     }
@@ -287,15 +291,15 @@ private slots:
     void slotSwitchKeepsSizeAndResults()
     {
         WindowFixture f;
-        TMainForm& w = f.window();
-        w.resize(w.width() + 120, w.height() + 80);
+        const WindowProbe w = f.probe();
+        w.window().resize(w.window().width() + 120, w.window().height() + 80);
         QTest::qWait(10);
-        w.ShowResultsPane();
+        w.resultsPane()->ShowResultsPane();
         w.resultsPane()->setCurrentWidget(w.commandTab());
         w.messageList()->addItem(QStringLiteral("earlier output"));
         w.selectSlot(3);
         QCOMPARE(w.editor(3)->size(), w.editor(0)->size());
-        QCOMPARE(w.editor(3)->width(), w.centralWidget()->width());
+        QCOMPARE(w.editor(3)->width(), w.window().centralWidget()->width());
         QVERIFY(w.resultsPaneExpanded());
         QCOMPARE(w.resultsPane()->currentWidget(), w.commandTab());
         QCOMPARE(w.messageList()->count(), 1);
@@ -315,11 +319,11 @@ private slots:
         QFETCH(int, modifiers);
         WindowFixture f;
         f.type(QStringLiteral("abc"));
-        QTest::keyClick(f.window().ActiveEditor(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(f.window().ActiveEditor()->text(), QStringLiteral("abc"));
+        QTest::keyClick(f.probe().ActiveEditor(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(f.probe().ActiveEditor()->text(), QStringLiteral("abc"));
         // The unmodified keys still work.
-        QTest::keyClick(f.window().ActiveEditor(), Qt::Key(key));
-        QVERIFY(f.window().ActiveEditor()->text() != QStringLiteral("abc"));
+        QTest::keyClick(f.probe().ActiveEditor(), Qt::Key(key));
+        QVERIFY(f.probe().ActiveEditor()->text() != QStringLiteral("abc"));
     }
 
     void shortcutsReachTheWindowFromTheEditor()
@@ -327,21 +331,21 @@ private slots:
         WindowFixture f;
         f.type(QStringLiteral("abc"));
         f.prompts().queueCancelDialog();
-        QTest::keyClick(f.window().ActiveEditor(), Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(f.probe().ActiveEditor(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(f.prompts().asked().size(), 1);
         QCOMPARE(f.prompts().asked().first().kind, ScriptedPrompts::Kind::Save);
         f.prompts().queueAnswer(Prompts::Answer::No); // the unsaved text is offered for saving first
         f.prompts().queueCancelDialog();
-        QTest::keyClick(f.window().ActiveEditor(), Qt::Key_O, Qt::ControlModifier);
+        QTest::keyClick(f.probe().ActiveEditor(), Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(f.prompts().asked().size(), 3);
         QCOMPARE(f.prompts().asked().last().kind, ScriptedPrompts::Kind::Open);
-        QCOMPARE(f.window().ActiveEditor()->text(), QStringLiteral("abc"));
+        QCOMPARE(f.probe().ActiveEditor()->text(), QStringLiteral("abc"));
     }
 
     void editingOptions()
     {
         WindowFixture f;
-        SlotEditor* editor = f.window().ActiveEditor();
+        SlotEditor* editor = f.probe().ActiveEditor();
         // Trailing blanks go when the caret leaves the line; a new line keeps
         // the indentation of the one above; a typed tab becomes spaces.
         f.type(QStringLiteral("  begin   \nx"));
@@ -350,7 +354,7 @@ private slots:
         QTest::keyClick(editor, Qt::Key_Tab);
         QVERIFY(!editor->text().contains(QLatin1Char('\t')));
         // A file's own trailing blanks stay until that line is edited.
-        f.window().fileCommands().ClearSlot();
+        f.probe().fileCommands().ClearSlot();
         editor->loadUtf8("keep   \nthis\n");
         editor->setCursorPosition(1, 0);
         QCOMPARE(editor->text(), QStringLiteral("keep   \nthis\n"));
@@ -360,28 +364,28 @@ private slots:
     {
         WindowFixture f;
         f.type(QStringLiteral("abc"));
-        QTest::keyClick(f.window().ActiveEditor(), Qt::Key_F1);
+        QTest::keyClick(f.probe().ActiveEditor(), Qt::Key_F1);
         // No help file in the temporary program folder: the command says so.
         QCOMPARE(f.prompts().asked().size(), 1);
         QVERIFY(f.prompts().asked().first().text.contains(QStringLiteral("win32.hlp")));
-        QCOMPARE(f.window().ActiveEditor()->text(), QStringLiteral("abc"));
+        QCOMPARE(f.probe().ActiveEditor()->text(), QStringLiteral("abc"));
     }
 
     void redoFollowsEditor()
     {
         WindowFixture f;
-        TMainForm& w = f.window();
+        const WindowProbe w = f.probe();
         QAction* redo = w.action("EditRedo1");
         QVERIFY(!redo->isEnabled());
         f.type(QStringLiteral("abc"));
         w.ActiveEditor()->undo();
-        w.EditRedo1Update();
+        w.documents().refreshRedo();
         QVERIFY(redo->isEnabled());
         redo->trigger();
         QCOMPARE(w.ActiveEditor()->text(), QStringLiteral("abc"));
         w.ActiveEditor()->undo();
         w.ActiveEditor()->setReadOnly(true);
-        w.EditRedo1Update();
+        w.documents().refreshRedo();
         QVERIFY(!redo->isEnabled());
     }
 };

@@ -45,21 +45,21 @@ void prepare(WindowFixture& f)
 {
     writeSettings(f, "[ParamCompil]\nc4=1\n");
     f.restart();
-    TMainForm& w = f.window();
+    const WindowProbe w = f.probe();
     w.selectSlot(1);
     f.type(QStringLiteral("one"));
     w.selectSlot(3);
     f.type(QStringLiteral("three"));
     w.selectSlot(0);
     w.action("Optionsdecompilation1")->trigger();
-    auto* pages = w.findChild<PageControl*>(QStringLiteral("PageControl1"));
+    auto* pages = w.window().findChild<PageControl*>(QStringLiteral("PageControl1"));
     QVERIFY(pages);
-    pages->setCurrentWidget(w.findChild<QWidget*>(QStringLiteral("TabSynt")));
-    auto* c2 = w.findChild<QCheckBox*>(QStringLiteral("CheckBox2"));
+    pages->setCurrentWidget(w.window().findChild<QWidget*>(QStringLiteral("TabSynt")));
+    auto* c2 = w.window().findChild<QCheckBox*>(QStringLiteral("CheckBox2"));
     QVERIFY(c2 && !c2->isChecked());
     QTest::mouseClick(c2, Qt::LeftButton);
     QVERIFY(c2->isChecked());
-    QApplication::setActiveWindow(&w);
+    QApplication::setActiveWindow(&w.window());
     f.prompts().takeAsked();
 }
 
@@ -87,13 +87,13 @@ private slots:
         QFETCH(bool, closeBox);
         WindowFixture f;
         prepare(f);
-        TMainForm& w = f.window();
+        const WindowProbe w = f.probe();
         f.prompts().queueAnswer(Answer::No);
         f.prompts().queueAnswer(Answer::No);
 
         const int code = runLoop([&] {
             if (closeBox)
-                w.windowHandle()->close();
+                w.window().windowHandle()->close();
             else
                 QTest::keyClick(w.ActiveEditor(), Qt::Key_Q, Qt::ControlModifier);
         });
@@ -124,20 +124,20 @@ private slots:
         QFETCH(bool, closeBox);
         WindowFixture f;
         prepare(f);
-        TMainForm& w = f.window();
+        const WindowProbe w = f.probe();
         f.prompts().queueAnswer(Answer::Cancel);
 
         const int code = runLoop(
             [&] {
                 if (closeBox)
-                    w.windowHandle()->close();
+                    w.window().windowHandle()->close();
                 else
                     QTest::keyClick(w.ActiveEditor(), Qt::Key_Q, Qt::ControlModifier);
             },
             500);
 
         QCOMPARE(code, StillRunning);
-        QVERIFY(w.isVisible());
+        QVERIFY(w.window().isVisible());
         const QList<ScriptedPrompts::Asked> asked = f.prompts().takeAsked();
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked[0].kind, Kind::Confirm);

@@ -55,7 +55,7 @@ private slots:
     void searchShortcutsReachTheActiveEditor()
     {
         WindowFixture f;
-        TMainForm& w = f.window();
+        const WindowProbe w = f.probe();
         f.type(QStringLiteral("begin x end begin y end"));
         QVERIFY(!w.action("actSearchNext")->isEnabled());
         QVERIFY(!w.action("actSearchPrev")->isEnabled());
@@ -81,10 +81,10 @@ private slots:
     void replaceAllIsOneChangeAndOneUndo()
     {
         WindowFixture f;
-        TMainForm& w = f.window();
+        const WindowProbe w = f.probe();
         f.type(QStringLiteral("a a a"));
         w.ActiveEditor()->setDocumentModified(false);
-        w.RefreshStatus();
+        w.documents().refreshStatus();
         f.prompts().queueDialog(confirmSearch(QStringLiteral("a"), QStringLiteral("bb")));
         f.prompts().queueDialog(pressButton("btnReplaceAll"));
         QTest::keyClick(w.ActiveEditor(), Qt::Key_R, Qt::ControlModifier);
@@ -92,7 +92,7 @@ private slots:
         QCOMPARE(f.prompts().pendingReplies(), 0);
         QVERIFY(w.ActiveEditor()->isDocumentModified());
         QCOMPARE(w.statusPanel(1)->text(), QStringLiteral("modifié"));
-        QVERIFY(w.isSaveEnabled());
+        QVERIFY(w.action("actFileSave")->isEnabled());
         w.ActiveEditor()->undo();
         QCOMPARE(w.ActiveEditor()->text(), QStringLiteral("a a a"));
     }
@@ -100,18 +100,18 @@ private slots:
     void licenceHeaderCountsAsAnEdit()
     {
         WindowFixture f;
-        TMainForm& w = f.window();
+        const WindowProbe w = f.probe();
         const QString path = f.writeDocument(QStringLiteral("prog.pas"), "begin end.\r\n");
         f.prompts().queueOpen(path);
         w.action("actFileOpen")->trigger();
-        QVERIFY(!w.isSaveEnabled());
+        QVERIFY(!w.action("actFileSave")->isEnabled());
         w.action("mnulice")->trigger();
         const QString text = w.ActiveEditor()->text();
         QVERIFY(text.startsWith(QStringLiteral("{---")));
         QVERIFY(text.contains(QStringLiteral("\r\nprog.pas  ")));
         QVERIFY(text.endsWith(QStringLiteral("begin end.\r\n")));
-        QVERIFY(w.isSaveEnabled());
-        QVERIFY(w.isSaveAllEnabled());
+        QVERIFY(w.action("actFileSave")->isEnabled());
+        QVERIFY(w.action("actfilesaveall")->isEnabled());
         QCOMPARE(w.statusPanel(1)->text(), QStringLiteral("modifié"));
         QVERIFY(!w.ActiveEditor()->isUndoAvailable());
     }
@@ -128,7 +128,7 @@ private slots:
         // After a save-as the export proposes the document's own file.
         QFETCH(Answer, answer);
         WindowFixture f;
-        TMainForm& w = f.window();
+        const WindowProbe w = f.probe();
         const QString path = f.writeDocument(QStringLiteral("prog.pas"), "begin end.\n");
         f.prompts().queueOpen(path);
         w.action("actFileOpen")->trigger();
@@ -144,7 +144,7 @@ private slots:
         // Yes to the save question puts the source back.
         if (answer == Answer::Yes)
             f.prompts().queueAnswer(Answer::Yes);
-        QVERIFY(w.QuitProgram());
+        QVERIFY(w.window().QuitProgram());
         QCOMPARE(f.prompts().pendingReplies(), 0);
         const auto asked = f.prompts().asked();
         QCOMPARE(asked.size(), answer == Answer::Yes ? 1 : 0);
@@ -156,7 +156,7 @@ private slots:
     void exportAndPrintWriteTheirFiles()
     {
         WindowFixture f;
-        TMainForm& w = f.window();
+        const WindowProbe w = f.probe();
         f.type(QStringLiteral("begin end."));
         const QString html = f.documentPath(QStringLiteral("page"));
         f.prompts().queueSave(html);

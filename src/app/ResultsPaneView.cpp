@@ -1,0 +1,187 @@
+#include "app/ResultsPaneView.h"
+
+#include "app/CommandTable.h"
+#include "app/Icons.h"
+#include "app/OutputBuffer.h"
+#include "platform/DialogDesign.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor ResultsText(0, 0, 160);
+const QColor ResultsBackground(255, 255, 234);
+const QColor OutputBackground(245, 245, 245);
+
+void styleResultsWidget(QWidget* widget, const QColor& background)
+{
+    widget->setFont(DialogDesign::dialogFont());
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Text, ResultsText);
+    palette.setColor(QPalette::Base, background);
+    widget->setPalette(palette);
+}
+
+template <typename TextControl = QPlainTextEdit>
+TextControl* makeResultsText(const char* name, QWidget* parent, const QColor& background)
+{
+    auto* text = new TextControl(parent);
+    text->setObjectName(QLatin1String(name));
+    text->setReadOnly(true);
+    text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    styleResultsWidget(text, background);
+    return text;
+}
+
+// A page holding `content` alone, edge to edge.
+QWidget* pageOf(const ResultsPage& row, QWidget* content)
+{
+    auto* page = new QWidget;
+    page->setObjectName(QLatin1String(row.objectName));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    content->setParent(page);
+    layout->addWidget(content);
+    return page;
+}
+
+} // namespace
+
+ResultsPaneView::ResultsPaneView(QWidget* parent)
+    : QTabWidget(parent)
+{
+    setObjectName(QStringLiteral("pagecontrol1"));
+    setFocusPolicy(Qt::NoFocus);
+    tabBar()->setFocusPolicy(Qt::NoFocus);
+    setDocumentMode(false);
+    setIconSize(QSize(16, 16));
+    tabBar()->setAttribute(Qt::WA_Hover);
+
+    // The output buffer lies under the message list, which covers it.
+    auto* compilerPage = new QWidget;
+    compilerPage->setObjectName(QLatin1String(ResultsPages[0].objectName));
+    m_compoutput = makeResultsText<OutputBuffer>("compoutput", compilerPage, OutputBackground);
+    m_listBox1 = new QListWidget(compilerPage);
+    m_listBox1->setObjectName(QStringLiteral("ListBox1"));
+    m_listBox1->setUniformItemSizes(true);
+    m_listBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    styleResultsWidget(m_listBox1, ResultsBackground);
+    auto* compilerLayout = new QGridLayout(compilerPage);
+    compilerLayout->setContentsMargins(0, 0, 0, 0);
+    compilerLayout->addWidget(m_compoutput, 0, 0);
+    compilerLayout->addWidget(m_listBox1, 0, 0);
+    m_listBox1->raise();
+    connect(m_listBox1, &QListWidget::itemDoubleClicked, this, &ResultsPaneView::messageActivated);
+    connect(m_listBox1, &QListWidget::activated, this, &ResultsPaneView::messageActivated);
+
+    m_resmemo = makeResultsText("resmemo", nullptr, ResultsBackground);
+    m_comMemo = makeResultsText("comMemo", nullptr, ResultsBackground);
+    QWidget* const pages[] = {compilerPage, pageOf(ResultsPages[1], m_resmemo), pageOf(ResultsPages[2], m_comMemo)};
+    for (std::size_t i = 0; i < std::size(pages); ++i)
+        addTab(pages[i], Icons::toolbarIcon(ResultsPages[i].icon), QString());
+
+    // Any press on the pane, its tabs included, expands it.
+    installEventFilter(this);
+    tabBar()->installEventFilter(this);
+}
+
+void ResultsPaneView::addPage(QWidget* page, const QIcon& icon)
+{
+    addTab(page, icon, QString());
+}
+
+bool ResultsPaneView::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == this || watched == tabBar()) && event->type() == QEvent::MouseButtonPress)
+        ShowResultsPane(); // pagecontrol1MouseDown
+    return QTabWidget::eventFilter(watched, event);
+}
+
+void ResultsPaneView::setExpanded(bool expanded)
+{
+    if (m_expanded == expanded)
+        return;
+    m_expanded = expanded;
+    emit expandedChanged(expanded);
+}
+
+void ResultsPaneView::ShowResultsPane()
+{
+    setExpanded(true);
+}
+
+void ResultsPaneView::HideResultsPane()
+{
+    setExpanded(false);
+}
+
+void ResultsPaneView::selectTab(Tab tab)
+{
+    setCurrentIndex(int(tab));
+}
+
+void ResultsPaneView::clearResults()
+{
+    m_compoutput->clearBuffer();
+    m_listBox1->clear();
+    m_resmemo->clear();
+    m_comMemo->clear();
+}
+
+void ResultsPaneView::setCompilerOutput(const QString& output, const QStringList& messages)
+{
+    m_compoutput->setBufferText(output);
+    // One insertion, so that a very long output stays quick.
+    m_listBox1->clear();
+    m_listBox1->addItems(messages);
+}
+
+void ResultsPaneView::clearMessages()
+{
+    m_compoutput->clearBuffer();
+    m_listBox1->clear();
+}
+
+void ResultsPaneView::setResourceText(const QString& text)
+{
+    m_resmemo->setPlainText(text);
+}
+
+void ResultsPaneView::setCommandText(const QString& text)
+{
+    m_comMemo->setPlainText(text);
+}
+
+int ResultsPaneView::messageCount() const
+{
+    return m_listBox1->count();
+}
+
+QString ResultsPaneView::messageText(int index) const
+{
+    const QListWidgetItem* item = m_listBox1->item(index);
+    return item ? item->text() : QString();
+}
+
+int ResultsPaneView::currentMessage() const
+{
+    const QList<QListWidgetItem*> selected = m_listBox1->selectedItems();
+    return selected.isEmpty() ? -1 : m_listBox1->row(selected.first());
+}
+
+void ResultsPaneView::selectMessage(int index)
+{
+    QListWidgetItem* item = m_listBox1->item(index);
+    if (!item) {
+        m_listBox1->clearSelection();
+        return;
+    }
+    m_listBox1->setCurrentItem(item);
+    m_listBox1->scrollToItem(item);
+}
