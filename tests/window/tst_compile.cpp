@@ -8,8 +8,6 @@
 #include "app/OutputBuffer.h"
 
 #include "compile/CompilerOptions.h"
-#include "compile/RunCaptured.h"
-#include "compile/Toolchain.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -110,27 +108,10 @@ private slots:
         QVERIFY(QFileInfo(exe).isExecutable());
         QCOMPARE(w.compileController().SourceDir(), QFileInfo(source).absolutePath() + QLatin1Char('/'));
 
-        // The default switches, in their order, after the source and the
-        // executable, as the compiler takes them today ("-Og" is "-Os", and
-        // "-Op1" is gone).
-        const Toolchain toolchain = Toolchain::locate(f.programDir());
-        const QStringList expected = {QStringLiteral("fpc"),
-                                      QStringLiteral("./hello.pas"),
-                                      QStringLiteral("-o./hello"),
-                                      QStringLiteral("-Fi") + toolchain.defaultIncPath(),
-                                      QStringLiteral("-Fu") + toolchain.defaultUnitPath(),
-                                      QStringLiteral("-Sd"),
-                                      QStringLiteral("-Sh"),
-                                      QStringLiteral("-Xs"),
-                                      QStringLiteral("-O2"),
-                                      QStringLiteral("-Os"),
-                                      QStringLiteral("-vw"),
-                                      QStringLiteral("-vh"),
-                                      QStringLiteral("-vi"),
-                                      QStringLiteral("-n"),
-                                      QStringLiteral("-l"),
-                                      QStringLiteral("-Rintel")};
-        QCOMPARE(w.commandText()->toPlainText(), commandText(expected));
+        // The Commande tab shows the command line that ran (its switches are
+        // the compile controller's tests).
+        const QString shown = w.commandText()->toPlainText();
+        QVERIFY2(shown.startsWith(QStringLiteral("fpc ./hello.pas -o./hello ")), qPrintable(shown));
 
         const QStringList lines = listLines(w.messageList());
         QVERIFY(lines.size() > 1);

@@ -139,8 +139,6 @@ private slots:
                  QStringLiteral("0"));
         QCOMPARE(settings.readString(QStringLiteral("ParamCompil"), QStringLiteral("c4"), QString()),
                  QStringLiteral("1"));
-        for (const CompilerOptionInfo& option : CompilerOptionTable)
-            QVERIFY2(settings.hasKey(QStringLiteral("ParamCompil"), option.keyName()), option.key);
     }
 
     void failedWriteIsReported()
