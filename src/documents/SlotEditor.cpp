@@ -197,6 +197,13 @@ void SlotEditor::setHighlighter(Highlighter highlighter)
     m_highlighter = highlighter;
     setLexer(makeLexer(highlighter));
     delete old;
+    // Control characters are drawn as blobs in a style of their own that no
+    // lexer sets up: left without a font, it took whichever of the editor's
+    // fonts the component happened to hold first, so that their width
+    // changed from one editor to the next. They take the text's font.
+    const QFont plain = editorFont();
+    SendScintilla(SCI_STYLESETFONT, STYLE_CONTROLCHAR, plain.family().toUtf8().constData());
+    SendScintilla(SCI_STYLESETSIZE, STYLE_CONTROLCHAR, plain.pointSize());
     // A lexer resets the margin font and colours: the gutter's small grey
     // line numbers go back on each change.
     QFont gutterFont(QStringLiteral("Terminal"));

@@ -147,6 +147,22 @@ private slots:
         }
     }
 
+    // Control characters are drawn as blobs in a style no lexer sets up; it
+    // takes the text's font, whatever fonts the editor holds besides.
+    void controlCharactersTakeTheTextFont()
+    {
+        for (auto highlighter : {SlotEditor::Highlighter::CSyntax, SlotEditor::Highlighter::Pascal}) {
+            SlotEditor editor;
+            editor.setHighlighter(highlighter);
+            char family[64] = {};
+            editor.SendScintilla(QsciScintillaBase::SCI_STYLEGETFONT, QsciScintillaBase::STYLE_CONTROLCHAR, family);
+            QCOMPARE(QString::fromUtf8(family), SlotEditor::editorFont().family());
+            QCOMPARE(int(editor.SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE,
+                                              QsciScintillaBase::STYLE_CONTROLCHAR)),
+                     10);
+        }
+    }
+
     // An edit restyles from its own line: the result must be what styling
     // the edited text from scratch gives.
     void editRestylesLikeAFreshLoad_data()
