@@ -91,6 +91,10 @@ void SlotEditor::applySettings()
     // The horizontal scroll bar follows the longest line shown.
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
+    // The layouts of all the lines on screen are kept, not only the caret
+    // line's: a long line is then not laid out again whenever another line
+    // is painted after it.
+    SendScintilla(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
 
     // Editing options.
     setAutoIndent(true);
@@ -239,6 +243,11 @@ void SlotEditor::loadUtf8(const QByteArray& utf8)
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
+    // Placing the caret lays its line out. Styled first, that line need not
+    // be laid out again at the first paint, which in a long line is most of
+    // the cost of opening the file.
+    const long lineCount = SendScintilla(SCI_GETLINECOUNT);
+    SendScintilla(SCI_COLOURISE, 0UL, lineCount > 1 ? SendScintilla(SCI_POSITIONFROMLINE, 1UL) : long(utf8.size()));
     SendScintilla(SCI_GOTOPOS, 0);
     SendScintilla(SCI_SETREADONLY, wasReadOnly ? 1 : 0);
     SendScintilla(SCI_MARKERDELETEALL, EditedLineMarker);
@@ -263,9 +272,10 @@ void SlotEditor::clearAll()
 
 int SlotEditor::caretLine() const
 {
-    int line = 0, index = 0;
-    getCursorPosition(&line, &index);
-    return line + 1;
+    // Not getCursorPosition(), which also counts the caret's column by asking
+    // the editor once per character before it: in a long line, for every key.
+    auto* self = const_cast<SlotEditor*>(this);
+    return int(self->SendScintilla(SCI_LINEFROMPOSITION, self->SendScintilla(SCI_GETCURRENTPOS))) + 1;
 }
 
 int SlotEditor::caretColumn() const
