@@ -103,4 +103,21 @@ inline void printWithoutBaseline(const char* caseName, const QList<double>& time
     std::fflush(stdout);
 }
 
+// Times `own` and, when the probe answers, `probeStep` in turn, and prints
+// the case's closing line; without the probe `own` is timed alone, after the
+// same warm-up.
+inline void timeAgainstProbe(const char* caseName, bool withProbe, int runs, const std::function<double()>& own,
+                             const std::function<double()>& probeStep)
+{
+    if (withProbe) {
+        printClosingLine(caseName, QStringLiteral("system QScintilla"), alternateTimed(runs, own, probeStep));
+        return;
+    }
+    QList<double> times;
+    own();
+    for (int i = 0; i < runs; ++i)
+        times << own();
+    printWithoutBaseline(caseName, times);
+}
+
 } // namespace Bench

@@ -41,7 +41,6 @@ int runEditBench(const QStringList& arguments, int runs)
 
     const std::unique_ptr<Bench::Probe> probe = Bench::Probe::start(path, editor.size(), "edit");
 
-    const QString baselineName = QStringLiteral("system QScintilla");
     for (const EditorTiming::Place place : {EditorTiming::Place::End, EditorTiming::Place::Top}) {
         const bool atEnd = place == EditorTiming::Place::End;
         EditorTiming::placeCaret(editor, place);
@@ -59,23 +58,10 @@ int runEditBench(const QStringList& arguments, int runs)
 
         const QByteArray typingName = atEnd ? "edit, keystroke at the end" : "edit, keystroke at the top";
         const QByteArray scrollingName = atEnd ? "edit, 40-line scroll at the end" : "edit, 40-line scroll at the top";
-        if (probe) {
-            Bench::printClosingLine(typingName.constData(), baselineName,
-                                    Bench::alternateTimed(runs, ownKey, [&] { return probe->keystroke(); }));
-            Bench::printClosingLine(scrollingName.constData(), baselineName,
-                                    Bench::alternateTimed(runs, ownScroll,
-                                                          [&] { return probe->scroll(lines(probeScrolls)); }));
-        } else {
-            QList<double> typing, scrolling;
-            ownKey(); // warm-up, as with a baseline
-            for (int i = 0; i < runs; ++i)
-                typing << ownKey();
-            ownScroll();
-            for (int i = 0; i < runs; ++i)
-                scrolling << ownScroll();
-            Bench::printWithoutBaseline(typingName.constData(), typing);
-            Bench::printWithoutBaseline(scrollingName.constData(), scrolling);
-        }
+        Bench::timeAgainstProbe(typingName.constData(), probe != nullptr, runs, ownKey,
+                                [&] { return probe->keystroke(); });
+        Bench::timeAgainstProbe(scrollingName.constData(), probe != nullptr, runs, ownScroll,
+                                [&] { return probe->scroll(lines(probeScrolls)); });
     }
     return 0;
 }

@@ -42,23 +42,8 @@ int runLongLineBench(const QStringList& arguments, int runs)
     SlotEditor& editor = *window.ActiveEditor();
     const std::unique_ptr<Bench::Probe> probe = Bench::Probe::start(path, editor.size(), "longline");
 
-    // Without the probe each step is timed alone, after a warm-up as with it.
-    const QString baselineName = QStringLiteral("system QScintilla");
-    auto timeAlone = [runs](const std::function<double()>& step) {
-        QList<double> times;
-        step();
-        for (int i = 0; i < runs; ++i)
-            times << step();
-        return times;
-    };
-
     auto ownOpen = [&] { return Bench::timeMs(open); };
-    const char* openName = "longline, open";
-    if (probe)
-        Bench::printClosingLine(openName, baselineName,
-                                Bench::alternateTimed(runs, ownOpen, [&] { return probe->open(); }));
-    else
-        Bench::printWithoutBaseline(openName, timeAlone(ownOpen));
+    Bench::timeAgainstProbe("longline, open", probe != nullptr, runs, ownOpen, [&] { return probe->open(); });
 
     EditorTiming::placeCaret(editor, EditorTiming::Place::FirstLineEnd);
     if (probe && !probe->place(EditorTiming::Place::FirstLineEnd)) {
@@ -66,12 +51,8 @@ int runLongLineBench(const QStringList& arguments, int runs)
         return 1;
     }
     auto ownKey = [&] { return EditorTiming::keystroke(editor); };
-    const char* keyName = "longline, keystroke at the end of the line";
-    if (probe)
-        Bench::printClosingLine(keyName, baselineName,
-                                Bench::alternateTimed(runs, ownKey, [&] { return probe->keystroke(); }));
-    else
-        Bench::printWithoutBaseline(keyName, timeAlone(ownKey));
+    Bench::timeAgainstProbe("longline, keystroke at the end of the line", probe != nullptr, runs, ownKey,
+                            [&] { return probe->keystroke(); });
     return 0;
 }
 
