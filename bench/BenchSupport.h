@@ -88,13 +88,14 @@ inline void printClosingLine(const char* caseName, const QString& baselineName, 
 }
 
 // The one argument of a case that takes a large file, as an absolute path;
-// empty, after the case's usage line, when it is missing or no file.
-inline QString largeFileArgument(const QStringList& arguments, const char* caseName)
+// empty, after the case's usage line naming the script that makes one, when
+// it is missing or no file.
+inline QString largeFileArgument(const QStringList& arguments, const char* caseName,
+                                 const char* maker = "bench/make-large-pascal.sh")
 {
     if (arguments.size() == 1 && QFileInfo(arguments.first()).isFile())
         return QFileInfo(arguments.first()).absoluteFilePath();
-    std::fprintf(stderr, "usage: quillforge-bench %s FILE [-n RUNS]   (bench/make-large-pascal.sh makes one)\n",
-                 caseName);
+    std::fprintf(stderr, "usage: quillforge-bench %s FILE [-n RUNS]   (%s makes one)\n", caseName, maker);
     return QString();
 }
 

@@ -11,85 +11,17 @@
 // pixels to the X server; offscreen, the pixels end in an image in memory.
 #include "BenchCase.h"
 #include "BenchIde.h"
+#include "BenchProbe.h"
 #include "BenchSupport.h"
 #include "EditorTiming.h"
 
 #include "app/MainForm.h"
 #include "platform/ScriptedPrompts.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QWindow>
-
 #include <cstdio>
-#include <optional>
+#include <memory>
 
 namespace {
-
-// quillforge-bench-probe, started once with the same file and the size of the
-// main window's editor; each request waits for its one-line answer.
-class Probe {
-public:
-    bool start(const QString& path, QSize size)
-    {
-        const QString program = QDir(QCoreApplication::applicationDirPath())
-                                    .filePath(QStringLiteral("quillforge-bench-probe"));
-        if (!QFileInfo(program).isExecutable())
-            return false;
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(program, {path, QString::number(size.width()), QString::number(size.height())});
-        return m_process.waitForStarted() && answer() == "ready";
-    }
-
-    ~Probe()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.write("quit\n");
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
-    }
-
-    bool place(EditorTiming::Place place)
-    {
-        return request(place == EditorTiming::Place::End ? "place end" : "place top") == "ok";
-    }
-    double keystroke() { return request("key").toDouble(); }
-    double scroll(int lines) { return request("scroll " + QByteArray::number(lines)).toDouble(); }
-
-private:
-    QByteArray request(const QByteArray& command)
-    {
-        m_process.write(command + '\n');
-        return answer();
-    }
-    QByteArray answer()
-    {
-        while (!m_process.canReadLine()) {
-            if (!m_process.waitForReadyRead(60000))
-                return {};
-        }
-        return m_process.readLine().trimmed();
-    }
-
-    QProcess m_process;
-};
-
-void printWithoutBaseline(const char* caseName, const QList<double>& times)
-{
-#ifdef QF_PATCHED_QSCINTILLA
-    const char* why = "no system QScintilla to compare with";
-#else
-    const char* why = "this build uses the system QScintilla";
-#endif
-    std::printf("%s: %.1f ms (median of %d, peak RSS %.0f MB; %s)\n", caseName, Bench::median(times),
-                static_cast<int>(times.size()), Bench::peakRssMb(), why);
-    std::fflush(stdout);
-}
 
 int runEditBench(const QStringList& arguments, int runs)
 {
@@ -107,17 +39,8 @@ int runEditBench(const QStringList& arguments, int runs)
     }
     SlotEditor& editor = *window.ActiveEditor();
 
-#ifdef QF_PATCHED_QSCINTILLA
-    std::optional<Probe> probe(std::in_place);
-    if (!probe->start(path, editor.size())) {
-        std::fprintf(stderr, "quillforge-bench edit: quillforge-bench-probe did not start; timing without it\n");
-        probe.reset();
-    }
-#else
-    std::optional<Probe> probe; // this build is the system's QScintilla
-#endif
+    const std::unique_ptr<Bench::Probe> probe = Bench::Probe::start(path, editor.size(), "edit");
 
-    const QString baselineName = QStringLiteral("system QScintilla");
     for (const EditorTiming::Place place : {EditorTiming::Place::End, EditorTiming::Place::Top}) {
         const bool atEnd = place == EditorTiming::Place::End;
         EditorTiming::placeCaret(editor, place);
@@ -135,23 +58,10 @@ int runEditBench(const QStringList& arguments, int runs)
 
         const QByteArray typingName = atEnd ? "edit, keystroke at the end" : "edit, keystroke at the top";
         const QByteArray scrollingName = atEnd ? "edit, 40-line scroll at the end" : "edit, 40-line scroll at the top";
-        if (probe) {
-            Bench::printClosingLine(typingName.constData(), baselineName,
-                                    Bench::alternateTimed(runs, ownKey, [&] { return probe->keystroke(); }));
-            Bench::printClosingLine(scrollingName.constData(), baselineName,
-                                    Bench::alternateTimed(runs, ownScroll,
-                                                          [&] { return probe->scroll(lines(probeScrolls)); }));
-        } else {
-            QList<double> typing, scrolling;
-            ownKey(); // warm-up, as with a baseline
-            for (int i = 0; i < runs; ++i)
-                typing << ownKey();
-            ownScroll();
-            for (int i = 0; i < runs; ++i)
-                scrolling << ownScroll();
-            printWithoutBaseline(typingName.constData(), typing);
-            printWithoutBaseline(scrollingName.constData(), scrolling);
-        }
+        Bench::timeAgainstProbe(typingName.constData(), probe != nullptr, runs, ownKey,
+                                [&] { return probe->keystroke(); });
+        Bench::timeAgainstProbe(scrollingName.constData(), probe != nullptr, runs, ownScroll,
+                                [&] { return probe->scroll(lines(probeScrolls)); });
     }
     return 0;
 }

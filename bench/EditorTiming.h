@@ -25,7 +25,9 @@
 
 namespace EditorTiming {
 
-enum class Place { End, Top };
+// The end or the start of the text, or the end of its first line (before its
+// line break).
+enum class Place { End, Top, FirstLineEnd };
 
 // Processes events until `window` is on the screen (painting reaches the
 // screen only then), five seconds at the most.
@@ -44,14 +46,31 @@ inline void paintToScreen(QsciScintilla& editor)
     QGuiApplication::sync();
 }
 
-// Caret at the end or the start of the text, shown and painted, outside any
-// timing.
+// Caret at `place`, shown and painted, outside any timing.
 inline void placeCaret(QsciScintilla& editor, Place place)
 {
-    editor.SendScintilla(place == Place::End ? QsciScintillaBase::SCI_DOCUMENTEND
-                                             : QsciScintillaBase::SCI_DOCUMENTSTART);
+    if (place == Place::FirstLineEnd)
+        editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS,
+                             editor.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, 0UL));
+    else
+        editor.SendScintilla(place == Place::End ? QsciScintillaBase::SCI_DOCUMENTEND
+                                                 : QsciScintillaBase::SCI_DOCUMENTSTART);
     editor.SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
     paintToScreen(editor);
+}
+
+// The probe's name of a place, the request's argument.
+inline const char* placeName(Place place)
+{
+    switch (place) {
+    case Place::End:
+        return "end";
+    case Place::Top:
+        return "top";
+    case Place::FirstLineEnd:
+        return "first-line-end";
+    }
+    return "";
 }
 
 // One typed character at the caret, to the screen, in milliseconds.

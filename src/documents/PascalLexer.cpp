@@ -5,7 +5,34 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <algorithm>
 #include <memory>
+
+namespace {
+
+// Where styling may resume within the line starting at `lineStart`, whose
+// bytes before `styledEnd` kept their styles: the last of those bytes styled
+// Default, else the line's start. Only blanks and bytes that start no token
+// are styled Default, and only when scanned as code (comments, strings and asm
+// blocks style theirs otherwise); the token before such a byte ended at or
+// before it without looking beyond it, and scanning from it as code gives the
+// styles that scanning the whole line gives from there. So typing in a long
+// line restyles from the token typed in, not from the line's start. Looked
+// for no further back than this.
+constexpr long ResumeSearchLength = 4096;
+
+long resumePosition(QsciScintilla& editor, long lineStart, long styledEnd)
+{
+    const long limit = std::max(lineStart, styledEnd - ResumeSearchLength);
+    for (long position = styledEnd - 1; position > limit; --position) {
+        if (editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(position))
+            == PascalTokenizer::Default)
+            return position;
+    }
+    return lineStart;
+}
+
+} // namespace
 
 PascalLexer::PascalLexer(QObject* parent)
     : QsciLexerCustom(parent)
@@ -91,7 +118,10 @@ void PascalLexer::styleText(int start, int end)
     start = int(scintilla->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
                                          scintilla->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, start)));
     PascalTokenizer::State state = PascalTokenizer::State::Code;
-    if (start > 0)
+    const long styledEnd = std::min<long>(end, scintilla->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED));
+    if (const long resume = resumePosition(*scintilla, start, styledEnd); resume > start)
+        start = int(resume); // a byte scanned as code
+    else if (start > 0)
         state = PascalTokenizer::stateAfterLineBreakStyled(
             static_cast<unsigned char>(scintilla->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, start - 1)));
 

@@ -23,5 +23,7 @@ public:
     // Styles [start, end) in one call to the editor. The editor asks from the
     // start of the first line left unstyled, so an edit restyles from its own
     // line; the state there comes from the style of the line break before it.
+    // Within that line, styling resumes after the bytes that kept their
+    // styles, from the last one that leaves the scan in a known state.
     void styleText(int start, int end) override;
 };

@@ -102,6 +102,10 @@ void SlotEditor::applySettings()
     // The horizontal scroll bar follows the longest line shown.
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
+    // The layouts of all the lines on screen are kept, not only the caret
+    // line's: a long line is then not laid out again whenever another line
+    // is painted after it.
+    SendScintilla(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
 
     // Editing options.
     setAutoIndent(true);
@@ -208,6 +212,13 @@ void SlotEditor::setHighlighter(Highlighter highlighter)
     m_highlighter = highlighter;
     setLexer(makeLexer(highlighter));
     delete old;
+    // Control characters are drawn as blobs in a style of their own that no
+    // lexer sets up: left without a font, it took whichever of the editor's
+    // fonts the component happened to hold first, so that their width
+    // changed from one editor to the next. They take the text's font.
+    const QFont plain = editorFont();
+    SendScintilla(SCI_STYLESETFONT, STYLE_CONTROLCHAR, plain.family().toUtf8().constData());
+    SendScintilla(SCI_STYLESETSIZE, STYLE_CONTROLCHAR, plain.pointSize());
     // A lexer resets the margin font and colours: the gutter's small grey
     // line numbers go back on each change.
     QFont gutterFont(QStringLiteral("Terminal"));
@@ -243,6 +254,11 @@ void SlotEditor::loadUtf8(const QByteArray& utf8)
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
+    // Placing the caret lays its line out. Styled first, that line need not
+    // be laid out again at the first paint, which in a long line is most of
+    // the cost of opening the file.
+    const long lineCount = SendScintilla(SCI_GETLINECOUNT);
+    SendScintilla(SCI_COLOURISE, 0UL, lineCount > 1 ? SendScintilla(SCI_POSITIONFROMLINE, 1UL) : long(utf8.size()));
     SendScintilla(SCI_GOTOPOS, 0);
     SendScintilla(SCI_SETREADONLY, wasReadOnly ? 1 : 0);
     SendScintilla(SCI_MARKERDELETEALL, EditedLineMarker);
@@ -268,9 +284,10 @@ void SlotEditor::clearAll()
 
 int SlotEditor::caretLine() const
 {
-    int line = 0, index = 0;
-    getCursorPosition(&line, &index);
-    return line + 1;
+    // Not getCursorPosition(), which also counts the caret's column by asking
+    // the editor once per character before it: in a long line, for every key.
+    auto* self = const_cast<SlotEditor*>(this);
+    return int(self->SendScintilla(SCI_LINEFROMPOSITION, self->SendScintilla(SCI_GETCURRENTPOS))) + 1;
 }
 
 int SlotEditor::caretColumn() const

@@ -147,6 +147,22 @@ private slots:
         }
     }
 
+    // Control characters are drawn as blobs in a style no lexer sets up; it
+    // takes the text's font, whatever fonts the editor holds besides.
+    void controlCharactersTakeTheTextFont()
+    {
+        for (auto highlighter : {SlotEditor::Highlighter::CSyntax, SlotEditor::Highlighter::Pascal}) {
+            SlotEditor editor;
+            editor.setHighlighter(highlighter);
+            char family[64] = {};
+            editor.SendScintilla(QsciScintillaBase::SCI_STYLEGETFONT, QsciScintillaBase::STYLE_CONTROLCHAR, family);
+            QCOMPARE(QString::fromUtf8(family), SlotEditor::editorFont().family());
+            QCOMPARE(int(editor.SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE,
+                                              QsciScintillaBase::STYLE_CONTROLCHAR)),
+                     10);
+        }
+    }
+
     // An edit restyles from its own line: the result must be what styling
     // the edited text from scratch gives.
     void editRestylesLikeAFreshLoad_data()
@@ -174,6 +190,32 @@ private slots:
             << QByteArray("mov") << QColor(128, 0, 64);
         QTest::newRow("typing inside a comment keeps it a comment")
             << comment << QByteArray("two") << 0 << QByteArray("x := 2 ") << QByteArray("1.5") << QColor(64, 128, 128);
+
+        // Within a line, styling resumes from the last blank before the edit
+        // that kept its style: what comes after it must still come out as a
+        // scan of the whole line gives.
+        const QByteArray line("begin x := 1 + 2 e5 + 'abc' + y; z := 7; end.\n");
+        QTest::newRow("blank deleted between a number and its exponent makes a float")
+            << line << QByteArray(" e5") << 1 << QByteArray() << QByteArray("e5") << QColor(183, 0, 183);
+        QTest::newRow("digit typed after a number in the middle of a line extends it")
+            << line << QByteArray(" + 2") << 0 << QByteArray("5") << QByteArray("5") << QColor(221, 0, 0);
+        QTest::newRow("quote typed in the middle of a line opens a string to its end")
+            << line << QByteArray("y;") << 0 << QByteArray("'") << QByteArray("z := 7") << QColor(0, 0, 160);
+        QTest::newRow("quote deleted in the middle of a line leaves the rest a string")
+            << line << QByteArray("'abc") << 1 << QByteArray() << QByteArray("y; z") << QColor(0, 0, 160);
+        QTest::newRow("comment opener typed in the middle of a line comments out its rest")
+            << line << QByteArray("z :=") << 0 << QByteArray("{") << QByteArray("7; end.") << QColor(64, 128, 128);
+        QTest::newRow("line comment typed in the middle of a line")
+            << line << QByteArray("z :=") << 0 << QByteArray("// ") << QByteArray("7; end.") << QColor(64, 128, 128);
+        QTest::newRow("asm typed in the middle of a line makes its rest assembler")
+            << line << QByteArray("z :=") << 0 << QByteArray("asm ") << QByteArray("7") << QColor(128, 0, 64);
+        QTest::newRow("typing inside a string in the middle of a line keeps it a string")
+            << line << QByteArray("bc'") << 0 << QByteArray(" x ") << QByteArray("x ") << QColor(0, 0, 160);
+        // A long line of comment holds no blank styled as code: the whole line
+        // is styled again.
+        QTest::newRow("closing brace typed far into a long comment")
+            << QByteArray("x := 1; { " + QByteArray(20000, 'c') + " 2.5 }\n") << QByteArray(" 2.5") << 0
+            << QByteArray("}") << QByteArray("2.5") << QColor(183, 0, 183);
     }
     void editRestylesLikeAFreshLoad()
     {

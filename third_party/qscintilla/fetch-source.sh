@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Usage: fetch-source.sh WORKDIR PATCH
+# Usage: fetch-source.sh WORKDIR PATCH...
 # Lays out in WORKDIR/source the Debian source of the installed QScintilla
-# (libqscintilla2-qt6-dev), Debian's own patches applied, then PATCH.
+# (libqscintilla2-qt6-dev), Debian's own patches applied, then each PATCH in
+# the order given.
 #
 # The source comes through a private apt configuration under WORKDIR: its only
 # entry is one deb-src line made from an entry of the system's own apt sources
@@ -11,13 +12,15 @@
 # the signed index.
 #
 # Cached: the download stays in WORKDIR/download, and the tree is laid out
-# again only when the installed version or PATCH changes. Prints the path of
+# again only when the installed version or a PATCH changes. Prints the path of
 # the tree on success; on failure prints one line saying why (details in
 # WORKDIR/fetch.log) and exits non-zero.
 set -uo pipefail
 
-work="${1:?usage: $0 WORKDIR PATCH}"
-patch_file="${2:?usage: $0 WORKDIR PATCH}"
+work="${1:?usage: $0 WORKDIR PATCH...}"
+shift
+[ $# -gt 0 ] || { echo "usage: $0 WORKDIR PATCH..."; exit 1; }
+patch_files=("$@")
 mkdir -p "$work" || { echo "cannot create $work"; exit 1; }
 work="$(cd "$work" && pwd)"
 log="$work/fetch.log"
@@ -34,7 +37,7 @@ done
 read -r package version < <(dpkg-query -W -f='${source:Package} ${source:Version}\n' libqscintilla2-qt6-dev 2>/dev/null)
 [ -n "${version:-}" ] || fail "libqscintilla2-qt6-dev is not installed"
 
-stamp="$version $(sha256sum < "$patch_file" | cut -d' ' -f1)"
+stamp="$version $(cat "${patch_files[@]}" | sha256sum | cut -d' ' -f1)"
 if [ -f "$work/source.stamp" ] && [ "$(cat "$work/source.stamp")" = "$stamp" ] && [ -d "$work/source/src" ]; then
   echo "$work/source"
   exit 0
@@ -107,7 +110,10 @@ fi
 rm -rf "$work/source" "$work/source.stamp"
 dpkg-source --no-copy -x "$dsc" "$work/source" >> "$log" 2>&1 \
   || fail "the source of $package $version did not extract (checksums?)"
-patch -d "$work/source" -p1 --forward --batch < "$patch_file" >> "$log" 2>&1 \
-  || fail "$(basename "$patch_file") does not apply to $package $version"
+for patch_file in "${patch_files[@]}"; do
+  echo "== $patch_file" >> "$log"
+  patch -d "$work/source" -p1 --forward --batch < "$patch_file" >> "$log" 2>&1 \
+    || fail "$(basename "$patch_file") does not apply to $package $version"
+done
 echo "$stamp" > "$work/source.stamp"
 echo "$work/source"
