@@ -22,6 +22,7 @@ private slots:
         QTest::newRow("Dialog: 27 keys") << "Dialog" << 27 << 27;
         QTest::newRow("status: 1 key") << "status" << 1 << 1;
         QTest::newRow("optiondialog: 46 keys") << "optiondialog" << 46 << 46;
+        QTest::newRow("debug: 33 keys") << "debug" << 33 << 33;
     }
 
     void sectionsComeInReadingOrder()
@@ -30,7 +31,7 @@ private slots:
         QFETCH(int, keys);
         QFETCH(int, reads);
 
-        static const QStringList order{"erreur", "menus", "Dialog", "status", "optiondialog"};
+        static const QStringList order{"erreur", "menus", "Dialog", "status", "optiondialog", "debug"};
         const int rank = order.indexOf(section);
         int readCount = 0;
         QSet<QString> seen;

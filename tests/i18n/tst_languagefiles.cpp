@@ -123,7 +123,7 @@ private slots:
         for (const auto& entry : entries)
             keys << entry.first;
         QCOMPARE(keys, tableKeys());
-        QCOMPARE(sections, (QStringList{"erreur", "menus", "Dialog", "status", "optiondialog"}));
+        QCOMPARE(sections, (QStringList{"erreur", "menus", "Dialog", "status", "optiondialog", "debug"}));
     }
 
     void frenchFileGivesEveryDefault()
