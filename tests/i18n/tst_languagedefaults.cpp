@@ -18,7 +18,7 @@ private slots:
         QTest::addColumn<int>("keys");
         QTest::addColumn<int>("reads");
         QTest::newRow("erreur: 18 keys") << "erreur" << 18 << 18;
-        QTest::newRow("menus: 59 keys, EdUndoHint read twice") << "menus" << 59 << 60;
+        QTest::newRow("menus: 67 keys, EdUndoHint read twice") << "menus" << 67 << 68;
         QTest::newRow("Dialog: 27 keys") << "Dialog" << 27 << 27;
         QTest::newRow("status: 1 key") << "status" << 1 << 1;
         QTest::newRow("optiondialog: 46 keys") << "optiondialog" << 46 << 46;
