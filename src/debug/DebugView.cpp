@@ -3,6 +3,7 @@
 #include "i18n/TextTable.h"
 #include "platform/DialogDesign.h"
 
+#include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -93,6 +94,12 @@ DebugView::DebugView(QWidget* parent)
         emit watchAdded(expression);
     });
     m_watches->installEventFilter(this);
+    // Removed with the Delete key (eventFilter) or from the row's menu.
+    m_removeWatch = new QAction(m_watches);
+    m_removeWatch->setObjectName(QStringLiteral("DebugRemoveWatch"));
+    m_watches->addAction(m_removeWatch);
+    m_watches->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(m_removeWatch, &QAction::triggered, this, &DebugView::removeSelectedWatch);
 
     // A double-click, or Enter on the current frame (eventFilter).
     connect(m_stack, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
@@ -124,6 +131,7 @@ void DebugView::applyTexts(const TextTable& texts)
     m_stack->setHeaderLabels({texts.value({"debug", "col_routine"}), texts.value({"debug", "col_fichier"}),
                               texts.value({"debug", "col_ligne"})});
     m_watchEntry->setPlaceholderText(texts.value({"debug", "ajout_surv"}));
+    m_removeWatch->setText(texts.value({"debug", "retirer_surv"}));
 }
 
 void DebugView::addRow(QTreeWidget* tree, QTreeWidgetItem* parent, const VariableRow& row, const QString& path,

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 
+class QAction;
 class QLineEdit;
 class QSplitter;
 class QTreeWidget;
@@ -77,6 +78,7 @@ private:
     QTreeWidget* m_variables = nullptr;
     QTreeWidget* m_watches = nullptr;
     QLineEdit* m_watchEntry = nullptr;
+    QAction* m_removeWatch = nullptr;
     QTreeWidget* m_stack = nullptr;
     // Paths ("GREC/X") of the rows the user expanded, kept across stops.
     QSet<QString> m_expandedVariables;

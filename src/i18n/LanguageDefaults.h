@@ -226,6 +226,7 @@ inline constexpr LanguageText LanguageDefaults[] = {
     {"debug", "col_fichier", u"Fichier", TextTarget::TextTable},
     {"debug", "col_ligne", u"Ligne", TextTarget::TextTable},
     {"debug", "ajout_surv", u"Expression à surveiller, puis Entrée", TextTarget::TextTable},
+    {"debug", "retirer_surv", u"&Retirer", TextTarget::TextTable},
     {"debug", "demarrage", u"Démarrage du débogueur...", TextTarget::TextTable},
     {"debug", "en_cours", u"Programme en cours d'exécution", TextTarget::TextTable},
     {"debug", "arret_point", u"Point d'arrêt", TextTarget::TextTable},

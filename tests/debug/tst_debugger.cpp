@@ -7,6 +7,7 @@
 // is a pseudo-terminal the test holds (PtyTerminal).
 #include "DebuggerFixture.h"
 
+#include <QAction>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -299,6 +300,11 @@ private slots:
         QVERIFY(f.waitForEnd());
         QCOMPARE(DebuggerFixture::columnOf(watches, 0), QStringList{"total * 2"});
         QVERIFY(f.noProcessLeft());
+        // And go from the row's menu too.
+        watches->setCurrentItem(watches->topLevelItem(0));
+        watches->findChild<QAction*>(QStringLiteral("DebugRemoveWatch"))->trigger();
+        QVERIFY(f.debug->watchExpressions().isEmpty());
+        QCOMPARE(watches->topLevelItemCount(), 0);
     }
 
     void callStackOfANestedCall()

@@ -22,7 +22,7 @@ private slots:
         QTest::newRow("Dialog: 27 keys") << "Dialog" << 27 << 27;
         QTest::newRow("status: 1 key") << "status" << 1 << 1;
         QTest::newRow("optiondialog: 46 keys") << "optiondialog" << 46 << 46;
-        QTest::newRow("debug: 33 keys") << "debug" << 33 << 33;
+        QTest::newRow("debug: 34 keys") << "debug" << 34 << 34;
     }
 
     void sectionsComeInReadingOrder()
