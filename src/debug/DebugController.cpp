@@ -228,8 +228,7 @@ void DebugController::runToCursor()
     m_session->insertBreakpoint(m_cursorFile, m_cursorLine, true,
                                 [this](const PlacedBreakpoint& placed, const QString& error) {
                                     if (!error.isEmpty()) {
-                                        setStatus(text({"debug", "bp_imp"})
-                                                  + QStringLiteral(" %1 : %2").arg(m_cursorLine).arg(error));
+                                        setStatus(breakpointProblem(m_cursorLine, error));
                                         return;
                                     }
                                     m_cursorBreakpoint = placed.number;
@@ -294,10 +293,7 @@ bool DebugController::closeQuery()
 void DebugController::addWatch(const QString& expression)
 {
     m_watches.append(expression);
-    if (m_state == DebugState::Stopped)
-        refreshVariables();
-    else
-        m_view.clearRun(m_watches);
+    showWatchesChanged();
 }
 
 void DebugController::removeWatch(int index)
@@ -305,6 +301,12 @@ void DebugController::removeWatch(int index)
     if (index < 0 || index >= m_watches.size())
         return;
     m_watches.removeAt(index);
+    showWatchesChanged();
+}
+
+void DebugController::showWatchesChanged()
+{
+    // Read at once while stopped; listed without values otherwise.
     if (m_state == DebugState::Stopped)
         refreshVariables();
     else
@@ -416,13 +418,13 @@ void DebugController::onGdbReady()
             placeBreakpoint(editor, breakpoint->handle);
     }
     if (m_startMode == StartMode::RunToCursor) {
-        m_session->insertBreakpoint(
-            m_cursorFile, m_cursorLine, true, [this](const PlacedBreakpoint& placed, const QString& error) {
-                if (error.isEmpty())
-                    m_cursorBreakpoint = placed.number;
-                else
-                    reportBreakpointProblem(text({"debug", "bp_imp"}) + QStringLiteral(" %1 : %2").arg(m_cursorLine).arg(error));
-            });
+        m_session->insertBreakpoint(m_cursorFile, m_cursorLine, true,
+                                    [this](const PlacedBreakpoint& placed, const QString& error) {
+                                        if (error.isEmpty())
+                                            m_cursorBreakpoint = placed.number;
+                                        else
+                                            reportBreakpointProblem(breakpointProblem(m_cursorLine, error));
+                                    });
     }
     m_stopAtStart = m_startMode == StartMode::StopAtStart;
     m_session->run(m_stopAtStart);
@@ -467,7 +469,7 @@ void DebugController::onBreakpointPlaced(SlotEditor* editor, int handle, const P
     }
     if (!error.isEmpty()) {
         removeBreakpoint(breakpoint);
-        reportBreakpointProblem(text({"debug", "bp_imp"}) + QStringLiteral(" %1 : %2").arg(markerLine + 1).arg(error));
+        reportBreakpointProblem(breakpointProblem(markerLine + 1, error));
         return;
     }
     breakpoint->number = placed.number;
@@ -481,6 +483,11 @@ void DebugController::onBreakpointPlaced(SlotEditor* editor, int handle, const P
         breakpoint->handle = editor->markerAdd(placed.line - 1, BreakpointMarker);
         editor->updateSymbolMargin();
     }
+}
+
+QString DebugController::breakpointProblem(int line, const QString& error) const
+{
+    return text({"debug", "bp_imp"}) + QStringLiteral(" %1 : %2").arg(line).arg(error);
 }
 
 void DebugController::reportBreakpointProblem(const QString& problem)

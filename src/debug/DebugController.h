@@ -119,9 +119,12 @@ private:
     void onGdbReady();
     void placeBreakpoint(SlotEditor* editor, int handle);
     void onBreakpointPlaced(SlotEditor* editor, int handle, const PlacedBreakpoint& placed, const QString& error);
+    // "Point d'arrêt impossible à la ligne N : gdb's reason".
+    QString breakpointProblem(int line, const QString& error) const;
     void reportBreakpointProblem(const QString& problem);
 
     // Running and stopping.
+    void showWatchesChanged();
     void onRunning();
     void onStopped(const StopEvent& event);
     void onExited(const StopEvent& event);

@@ -150,6 +150,13 @@ public:
         return QTest::qWaitFor([&] { return processGone(gdbPid) && processGone(programPid); }, 10000);
     }
 
+    // Ctrl+F2, and neither gdb nor the program left afterwards.
+    bool stopAndLeaveNothing()
+    {
+        debug->stopProgram();
+        return waitForEnd() && noProcessLeft();
+    }
+
     // The top-level rows of a tree by their first column.
     static QTreeWidgetItem* row(QTreeWidget* tree, const QString& name)
     {

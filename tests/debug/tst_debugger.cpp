@@ -237,9 +237,7 @@ private slots:
         QTRY_VERIFY(f.status.startsWith(QStringLiteral("Commande impossible : ")));
         QCOMPARE(f.debug->state(), DebugState::Stopped);
 
-        f.debug->stopProgram();
-        QVERIFY(f.waitForEnd());
-        QVERIFY(f.noProcessLeft());
+        QVERIFY(f.stopAndLeaveNothing());
     }
 
     void runToTheCaret()
@@ -331,9 +329,7 @@ private slots:
         QCOMPARE(f.editor()->caretLine(), 11);
         QCOMPARE(f.arrowLines(), QList<int>{4});
 
-        f.debug->stopProgram();
-        QVERIFY(f.waitForEnd());
-        QVERIFY(f.noProcessLeft());
+        QVERIFY(f.stopAndLeaveNothing());
     }
 
     void runtimeErrorsStopAtTheirLine_data()
@@ -362,9 +358,7 @@ private slots:
         QCOMPARE(f.status, status);
         const int line = status.section(u' ', -1).toInt();
         QCOMPARE(f.arrowLines(), QList<int>{line});
-        f.debug->stopProgram();
-        QVERIFY(f.waitForEnd());
-        QVERIFY(f.noProcessLeft());
+        QVERIFY(f.stopAndLeaveNothing());
     }
 
     void theProgramReadsItsTerminalAndEndsByItself()
@@ -457,9 +451,7 @@ private slots:
         // The program's own document stays where it was.
         QCOMPARE(QFileInfo(f.documents.slotFile(0)).fileName(), QStringLiteral("main.pas"));
 
-        f.debug->stopProgram();
-        QVERIFY(f.waitForEnd());
-        QVERIFY(f.noProcessLeft());
+        QVERIFY(f.stopAndLeaveNothing());
     }
 
     void gdbThatFailsGivesOneMessage_data()
