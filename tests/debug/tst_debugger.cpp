@@ -2,14 +2,17 @@
 // at breakpoints, reading variables of every common kind, stepping in and
 // out, running to the caret, watches, the call stack, run-time errors,
 // ending the program by Ctrl+F2, by itself or by closing its terminal, and
-// what happens when gdb is missing, answers garbage or dies. After every
-// case neither gdb nor the program is left running. The program's terminal
-// is a pseudo-terminal the test holds (PtyTerminal).
+// what happens when gdb is missing, answers garbage, dies, or crashes in the
+// middle of a run. After every case neither gdb nor the program is left
+// running. The program's terminal is a pseudo-terminal the test holds
+// (PtyTerminal).
 #include "DebuggerFixture.h"
 
 #include <QAction>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <signal.h>
 
 namespace {
 
@@ -452,6 +455,39 @@ private slots:
         QCOMPARE(QFileInfo(f.documents.slotFile(0)).fileName(), QStringLiteral("main.pas"));
 
         QVERIFY(f.stopAndLeaveNothing());
+    }
+
+    void gdbCrashingMidRunLeavesNothing_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("a segmentation fault") << SIGSEGV;
+        QTest::newRow("killed") << SIGKILL;
+    }
+
+    // gdb gone while the program waits at a breakpoint: one message, and
+    // the program it held goes too.
+    void gdbCrashingMidRunLeavesNothing()
+    {
+        QFETCH(int, signal);
+        DebuggerFixture f;
+        f.open(QStringLiteral("stack.pas"), StackProgram);
+        f.caretTo(4);
+        f.debug->toggleBreakpoint();
+        f.debug->startOrContinue();
+        QVERIFY(f.waitForStop(0));
+        QVERIFY(f.gdbPid > 0 && f.programPid > 0);
+
+        QCOMPARE(::kill(pid_t(f.gdbPid), signal), 0);
+        QVERIFY(f.waitForEnd());
+        QTRY_COMPARE(f.prompts.asked().size(), 1);
+        QCOMPARE(f.prompts.asked().first().kind, ScriptedPrompts::Kind::Error);
+        QVERIFY2(f.prompts.asked().first().text.startsWith(
+                     QStringLiteral("Le débogueur gdb s'est arrêté de façon inattendue.")),
+                 qPrintable(f.prompts.asked().first().text));
+        QVERIFY(f.arrowLines().isEmpty());
+        QCOMPARE(f.breakpointLines(), QList<int>{4});
+        QVERIFY(f.noProcessLeft());
+        QVERIFY(f.debug->commandStates().start);
     }
 
     void gdbThatFailsGivesOneMessage_data()
