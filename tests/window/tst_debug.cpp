@@ -1,8 +1,9 @@
 // The debugger on the real main window, the way a user reaches it: a program
 // typed and saved, a breakpoint by F5 and by a click in the margin, Shift+F9,
-// F8 and Ctrl+F2 from the keyboard; the status bar, the "Débogage" page and
-// the Outils menu's commands follow. The program's terminal is a
-// pseudo-terminal the test holds instead of an xterm window.
+// F8, a quit the user takes back, and Ctrl+F2 from the keyboard; the status
+// bar, the "Débogage" page and the Outils menu's commands follow. The
+// program's terminal is a pseudo-terminal the test holds instead of an xterm
+// window.
 #include "support/WindowFixture.h"
 
 #include "debug/DebugController.h"
@@ -120,6 +121,13 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(shown == 2, 20000);
         QCOMPARE(status->text(), QStringLiteral("Pas à pas - typed.pas, ligne 6"));
         QCOMPARE(view->variables()->topLevelItem(0)->text(1), QStringLiteral("1"));
+
+        // Quitting asks first; kept, the program stays where it was.
+        f.prompts().queueAnswer(Prompts::Answer::No);
+        w.action("Quitter1")->trigger();
+        QCOMPARE(f.prompts().takeAsked().size(), 1);
+        QVERIFY(w.window().isVisible());
+        QCOMPARE(debug.state(), DebugState::Stopped);
 
         QTest::keyClick(w.ActiveEditor(), Qt::Key_F2, Qt::ControlModifier);
         QTRY_COMPARE_WITH_TIMEOUT(debug.state(), DebugState::Idle, 10000);
