@@ -9,7 +9,8 @@ set(layers
     "platform"
     "i18n"
     "documents"
-    "compile search output debug"
+    "compile search output"
+    "debug"
     "app")
 
 set(rank 0)

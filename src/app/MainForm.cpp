@@ -11,6 +11,8 @@
 #include "app/ResultsPaneView.h"
 #include "app/Splash.h"
 #include "compile/CompileController.h"
+#include "debug/DebugController.h"
+#include "debug/DebugView.h"
 #include "documents/DocumentSlots.h"
 #include "documents/FileCommands.h"
 #include "documents/RecentFiles.h"
@@ -131,6 +133,21 @@ TMainForm::TMainForm(const QString& programDir, Prompts& prompts, const QStringL
     m_outputController = std::make_unique<OutputController>(*m_slots, m_prompts, texts,
                                                             m_fileCommands->saveDialogState(),
                                                             OutputController::Hooks{}, this);
+    DebugController::Hooks debugHooks;
+    debugHooks.setStatusText = [this](const QString& text) {
+        m_debugStatus->setText(text);
+        m_debugStatus->setVisible(!text.isEmpty());
+    };
+    debugHooks.showPage = [this] {
+        m_results->setCurrentWidget(m_debugView);
+        m_results->ShowResultsPane();
+    };
+    debugHooks.loadFile = [this](const QString& path) {
+        m_slots->setCurrentFileName(path);
+        return m_fileCommands->LoadIntoActiveSlot();
+    };
+    m_debugController = std::make_unique<DebugController>(*m_slots, *m_compileController, m_prompts, texts,
+                                                          *m_debugView, debugHooks, this);
     wireCommands();
 }
 
@@ -306,6 +323,11 @@ void TMainForm::buildResultsPane(QWidget* client)
 {
     m_results = new ResultsPaneView(client);
     connect(m_results, &ResultsPaneView::expandedChanged, this, &TMainForm::applyPaneState);
+    // The debugger's page; its object name binds its tab's caption.
+    const ResultsPage& debugPage = ResultsPages[3];
+    m_debugView = new DebugView;
+    m_debugView->setObjectName(QLatin1String(debugPage.objectName));
+    m_results->addPage(m_debugView, Icons::toolbarIcon(debugPage.icon));
 
     m_btntab = new QPushButton(client);
     m_btntab->setObjectName(QStringLiteral("btntab"));
@@ -336,6 +358,15 @@ void TMainForm::buildStatusBar(QWidget* client)
         }
         m_statusPanels[i] = panel;
     }
+    // What the debugger says (why the program stopped, its exit code),
+    // shown only while there is something to say.
+    m_debugStatus = new QLabel(m_statusbar);
+    m_debugStatus->setObjectName(QStringLiteral("DebugStatus"));
+    m_debugStatus->setTextFormat(Qt::PlainText);
+    m_debugStatus->setFrameShape(QFrame::Panel);
+    m_debugStatus->setFrameShadow(QFrame::Sunken);
+    m_statusbar->addPermanentWidget(m_debugStatus);
+    m_debugStatus->hide();
 }
 
 // The documents model decides the status and the commands' states; the
@@ -405,6 +436,26 @@ void TMainForm::wireCommands()
     onTriggered(CommandId::Print, output, &OutputController::mnuprintClick);
     onTriggered(CommandId::LicenceHeader, output, &OutputController::mnuliceClick);
 
+    DebugController* debug = m_debugController.get();
+    onTriggered(CommandId::Debug, debug, &DebugController::startOrContinue);
+    onTriggered(CommandId::StepInto, debug, &DebugController::stepInto);
+    onTriggered(CommandId::StepOver, debug, &DebugController::stepOver);
+    onTriggered(CommandId::StepOut, debug, &DebugController::stepOut);
+    onTriggered(CommandId::RunToCursor, debug, &DebugController::runToCursor);
+    onTriggered(CommandId::ToggleBreakpoint, debug, &DebugController::toggleBreakpoint);
+    onTriggered(CommandId::StopProgram, debug, &DebugController::stopProgram);
+    auto showDebugStates = [this](const DebugCommandStates& states) {
+        action(CommandId::Debug)->setEnabled(states.start);
+        action(CommandId::StepInto)->setEnabled(states.stepInto);
+        action(CommandId::StepOver)->setEnabled(states.stepOver);
+        action(CommandId::StepOut)->setEnabled(states.stepOut);
+        action(CommandId::RunToCursor)->setEnabled(states.runToCursor);
+        action(CommandId::ToggleBreakpoint)->setEnabled(states.toggleBreakpoint);
+        action(CommandId::StopProgram)->setEnabled(states.stop);
+    };
+    connect(debug, &DebugController::commandStatesChanged, this, showDebugStates);
+    showDebugStates(debug->commandStates());
+
     onTriggered(CommandId::ShowResults, m_results, &ResultsPaneView::ShowResultsPane); // TbtntabupClick
     onTriggered(CommandId::HideResults, m_results, &ResultsPaneView::HideResultsPane); // TbtntabdownClick
 
@@ -422,6 +473,7 @@ void TMainForm::wireCommands()
     connect(m_languageController.get(), &LanguageController::languageChanged, this, [this] {
         showStatus(m_slots->status());
         m_compileController->applyLanguage();
+        m_debugController->applyLanguage();
     });
 }
 
@@ -574,6 +626,9 @@ void TMainForm::handleDroppedUrls(const QList<QUrl>& urls)
 
 bool TMainForm::QuitProgram()
 {
+    // A program under the debugger is ended first, when the user agrees.
+    if (!m_debugController->closeQuery())
+        return false;
     if (!m_fileCommands->AskSaveAll())
         return false;
     if (!m_recentFiles->SaveSettings())

@@ -25,6 +25,8 @@ class QStatusBar;
 class QTabBar;
 class QToolBar;
 class CompileController;
+class DebugController;
+class DebugView;
 class DocumentSlots;
 class FileCommands;
 class LanguageController;
@@ -114,6 +116,8 @@ private:
     QToolBar* m_tbMain = nullptr;
     QTabBar* m_tabfichiers = nullptr;
     ResultsPaneView* m_results = nullptr;
+    DebugView* m_debugView = nullptr;
+    QLabel* m_debugStatus = nullptr;
     QPushButton* m_btntab = nullptr;
     QStatusBar* m_statusbar = nullptr;
     std::array<QLabel*, 3> m_statusPanels{};
@@ -132,6 +136,7 @@ private:
     std::unique_ptr<CompileController> m_compileController;
     std::unique_ptr<SearchController> m_searchController;
     std::unique_ptr<OutputController> m_outputController;
+    std::unique_ptr<DebugController> m_debugController;
 };
 
 // A toolbar button that keeps a hint of its own (the "qfHint" property) over

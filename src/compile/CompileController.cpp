@@ -49,6 +49,19 @@ void CompileController::applyLanguage()
 
 QByteArray CompileController::CompileFile(const QString& name)
 {
+    return compile(name, {});
+}
+
+QString CompileController::compileForDebugging(const QString& name)
+{
+    compile(name, DebugSwitches);
+    if (m_lastExecutable.isEmpty() || !QFileInfo(m_lastExecutable).isFile())
+        return {};
+    return QFileInfo(m_lastExecutable).absoluteFilePath();
+}
+
+QByteArray CompileController::compile(const QString& name, const QStringList& extraSwitches)
+{
     m_lastExecutable.clear();
     if (name.isEmpty()) {
         m_prompts.inform(m_texts.value({"erreur", "pas_fich_comp"}));
@@ -56,7 +69,7 @@ QByteArray CompileController::CompileFile(const QString& name)
     }
 
     // Options as they stand in the dialog, confirmed or not.
-    CompileRunResult run = compileRun(name, m_options);
+    CompileRunResult run = compileRun(name, m_options, extraSwitches);
     switch (run.kind) {
     case CompileOutcome::NoFile:
     case CompileOutcome::SettingsFile:

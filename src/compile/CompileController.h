@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -48,6 +49,14 @@ public:
     // of CompileFile.
     QByteArray CompileAndRun(const QString& name);
 
+    // What a debug build adds to the command line: debug information, no
+    // optimisation (its code would not follow the lines), and every unit
+    // built again, since units built before have no debug information.
+    static inline const QStringList DebugSwitches = {QStringLiteral("-g"), QStringLiteral("-O-"), QStringLiteral("-B")};
+    // The compile command with DebugSwitches added, shown like any compile.
+    // Returns the executable's path when it produced one, else empty.
+    QString compileForDebugging(const QString& name);
+
     // The main window's close box: the options dialog's Cancel (reload) then
     // OK (write back); false when the write failed, which keeps the window open.
     bool closeQuery();
@@ -64,6 +73,7 @@ public slots:
     void Optionsdecompilation1Click();
 
 private:
+    QByteArray compile(const QString& name, const QStringList& extraSwitches);
     void CompileResource(const QString& script);
     void ReportExeLocked(const QString& exeName);
 

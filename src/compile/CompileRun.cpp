@@ -33,7 +33,7 @@ qint64 ExeFileSize(const QString& path)
     return info.isFile() ? info.size() : 0;
 }
 
-CompileRunResult compileRun(const QString& fileName, const CompilerOptions& options)
+CompileRunResult compileRun(const QString& fileName, const CompilerOptions& options, const QStringList& extraSwitches)
 {
     CompileRunResult result;
     if (fileName.isEmpty())
@@ -71,7 +71,7 @@ CompileRunResult compileRun(const QString& fileName, const CompilerOptions& opti
     const QString sourceName = Paths::fileNameOf(source);
     result.arguments << Paths::ShortPath(options.text(u"binpath")) + QStringLiteral("fpc")
                      << QStringLiteral("./") + Paths::ShortPath(sourceName) << QStringLiteral("-o./") + result.exeName;
-    result.arguments << options.switchArguments();
+    result.arguments << options.switchArguments() << extraSwitches;
     result.commandText = commandText(result.arguments);
 
     result.kind = CompileOutcome::Compiled;

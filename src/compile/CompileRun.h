@@ -50,7 +50,9 @@ QString executableNameFor(const QString& fileName);
 // the document itself. The document and the executable are given to the
 // compiler relative to that folder ("./name"), so that no name is read as a
 // switch and the compiler's linker copes with any character in the folder.
-CompileRunResult compileRun(const QString& fileName, const CompilerOptions& options);
+// `extraSwitches` go after the options' own switches (a debug build's).
+CompileRunResult compileRun(const QString& fileName, const CompilerOptions& options,
+                            const QStringList& extraSwitches = {});
 
 // The size in bytes of the file at `path`; 0 when there is no such file.
 qint64 ExeFileSize(const QString& path);

@@ -242,6 +242,16 @@ void SlotEditor::updateGutterWidth()
     setMarginWidth(0, QString(digits + 1, QLatin1Char('9')));
 }
 
+void SlotEditor::updateSymbolMargin()
+{
+    // The edited-line marker is invisible: it never needs the margin.
+    const long mask = SendScintilla(SCI_GETMARGINMASKN, 1) & ~long(EditedLineMask);
+    const bool needed = mask != 0 && SendScintilla(SCI_MARKERNEXT, 0L, mask) >= 0;
+    const int width = needed ? int(SendScintilla(SCI_TEXTHEIGHT, 0L)) + 2 : 0;
+    if (marginWidth(1) != width)
+        setMarginWidth(1, width);
+}
+
 void SlotEditor::loadUtf8(const QByteArray& utf8)
 {
     m_loading = true;
@@ -261,7 +271,10 @@ void SlotEditor::loadUtf8(const QByteArray& utf8)
     SendScintilla(SCI_COLOURISE, 0UL, lineCount > 1 ? SendScintilla(SCI_POSITIONFROMLINE, 1UL) : long(utf8.size()));
     SendScintilla(SCI_GOTOPOS, 0);
     SendScintilla(SCI_SETREADONLY, wasReadOnly ? 1 : 0);
-    SendScintilla(SCI_MARKERDELETEALL, EditedLineMarker);
+    // A new text keeps no marks of the old (clearing the text would gather
+    // them all on the first line).
+    SendScintilla(SCI_MARKERDELETEALL, -1);
+    updateSymbolMargin();
     m_untrimmedEdits = 0;
     m_redoSteps.clear();
     m_documentModified = false;
@@ -310,10 +323,11 @@ void SlotEditor::setCaretLineAndByteColumn(int line, int byteColumn)
     const long lineEnd = SendScintilla(SCI_GETLINEENDPOSITION, lineIndex);
     long position = lineStart + std::max(0, byteColumn - 1);
     position = std::min(position, lineEnd);
-    // Never land inside a multi-byte character.
-    position = SendScintilla(SCI_POSITIONBEFORE, SendScintilla(SCI_POSITIONAFTER, position));
-    if (position > lineEnd)
-        position = lineEnd;
+    // Never land inside a multi-byte character. At the line's end there is
+    // none to be inside of (and on an empty last line, stepping after and
+    // back would land on the line before).
+    if (position < lineEnd)
+        position = SendScintilla(SCI_POSITIONBEFORE, SendScintilla(SCI_POSITIONAFTER, position));
     SendScintilla(SCI_GOTOPOS, position);
     SendScintilla(SCI_SCROLLCARET);
 }
@@ -678,7 +692,8 @@ bool SlotEditor::replaceWholeText(const QByteArray& utf8)
     SendScintilla(SCI_GOTOPOS, 0);
     SendScintilla(SCI_SETFIRSTVISIBLELINE, 0);
     SendScintilla(SCI_SETXOFFSET, 0);
-    SendScintilla(SCI_MARKERDELETEALL, EditedLineMarker);
+    SendScintilla(SCI_MARKERDELETEALL, -1);
+    updateSymbolMargin();
     m_untrimmedEdits = 0;
     m_redoSteps.clear();
     m_loading = false;

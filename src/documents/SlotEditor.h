@@ -81,6 +81,12 @@ public:
         SlotEditor& m_editor;
     };
 
+    // Margin 1, beside the line numbers, shows the symbols of markers
+    // (breakpoints, the current line, message marks) while a line carries
+    // one, and takes no room otherwise. Whoever adds or removes such a
+    // marker calls this.
+    void updateSymbolMargin();
+
 signals:
     // A change of the text made through the editor (typing, deleting, pasting,
     // undo, redo); loading and clearing are not such changes.

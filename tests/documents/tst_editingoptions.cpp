@@ -1,6 +1,7 @@
 // Two editing options of a real SlotEditor driven by real key and mouse
 // events: smart tabs, and the line-number hint shown while the vertical
-// scroll bar's slider is dragged.
+// scroll bar's slider is dragged. Also where the caret goes when a command
+// puts it on a line, and the symbol margin that shows only with markers.
 #include "documents/SlotEditor.h"
 
 #include <QLabel>
@@ -104,6 +105,66 @@ private slots:
         editor.setCursorPosition(1, 0);
         QTest::keyClick(&editor, Qt::Key_Tab);
         QCOMPARE(editor.text(), QStringLiteral("begin  x\n"));
+    }
+
+    void caretGoesToTheLineAsked_data()
+    {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("byteColumn");
+        QTest::addColumn<int>("caretLine");
+        QTest::addColumn<int>("caretColumn");
+
+        // "ab\n" "\xc3\xa9x\n" (é is two bytes) "\n" and the empty last line.
+        QTest::newRow("a line's start") << 2 << 1 << 2 << 1;
+        QTest::newRow("a column past the end goes to the line's end") << 1 << 9 << 1 << 3;
+        QTest::newRow("inside a two-byte character goes to its start") << 2 << 2 << 2 << 1;
+        QTest::newRow("the empty last line") << 4 << 1 << 4 << 1;
+        QTest::newRow("an empty line in between") << 3 << 1 << 3 << 1;
+        QTest::newRow("a line past the end goes to the last") << 9 << 1 << 4 << 1;
+        QTest::newRow("a line before the first goes to the first") << 0 << 1 << 1 << 1;
+    }
+
+    void caretGoesToTheLineAsked()
+    {
+        QFETCH(int, line);
+        QFETCH(int, byteColumn);
+        QFETCH(int, caretLine);
+        QFETCH(int, caretColumn);
+        SlotEditor editor;
+        editor.loadUtf8("ab\n\xc3\xa9x\n\n");
+        editor.setCaretLineAndByteColumn(line, byteColumn);
+        QCOMPARE(editor.caretLine(), caretLine);
+        QCOMPARE(editor.caretColumn(), caretColumn);
+    }
+
+    void symbolMarginShowsWhileALineHasAMarker()
+    {
+        SlotEditor editor;
+        editor.loadUtf8("a\nb\nc\n");
+        QCOMPARE(editor.marginWidth(1), 0);
+        editor.markerDefine(QsciScintilla::Circle, 13);
+        const int handle = editor.markerAdd(1, 13);
+        editor.updateSymbolMargin();
+        QVERIFY(editor.marginWidth(1) > 0);
+        editor.markerDeleteHandle(handle);
+        editor.updateSymbolMargin();
+        QCOMPARE(editor.marginWidth(1), 0);
+
+        // A new text keeps no marker of the old one, on its first line or
+        // anywhere, and the margin goes with them.
+        editor.markerAdd(2, 13);
+        editor.updateSymbolMargin();
+        editor.loadUtf8("x\ny\n");
+        QCOMPARE(editor.markerFindNext(0, 1 << 13), -1);
+        QCOMPARE(editor.marginWidth(1), 0);
+        editor.markerAdd(1, 13);
+        editor.clearAll();
+        QCOMPARE(editor.markerFindNext(0, 1 << 13), -1);
+        // Typing marks lines with a marker of its own, which needs no margin.
+        editor.loadUtf8("x\n");
+        QTest::keyClicks(&editor, QStringLiteral("abc"));
+        editor.updateSymbolMargin();
+        QCOMPARE(editor.marginWidth(1), 0);
     }
 
     void scrollHintShowsLineNumberWhileDragging()

@@ -18,10 +18,11 @@ private slots:
         QTest::addColumn<int>("keys");
         QTest::addColumn<int>("reads");
         QTest::newRow("erreur: 18 keys") << "erreur" << 18 << 18;
-        QTest::newRow("menus: 59 keys, EdUndoHint read twice") << "menus" << 59 << 60;
+        QTest::newRow("menus: 67 keys, EdUndoHint read twice") << "menus" << 67 << 68;
         QTest::newRow("Dialog: 27 keys") << "Dialog" << 27 << 27;
         QTest::newRow("status: 1 key") << "status" << 1 << 1;
         QTest::newRow("optiondialog: 46 keys") << "optiondialog" << 46 << 46;
+        QTest::newRow("debug: 34 keys") << "debug" << 34 << 34;
     }
 
     void sectionsComeInReadingOrder()
@@ -30,7 +31,7 @@ private slots:
         QFETCH(int, keys);
         QFETCH(int, reads);
 
-        static const QStringList order{"erreur", "menus", "Dialog", "status", "optiondialog"};
+        static const QStringList order{"erreur", "menus", "Dialog", "status", "optiondialog", "debug"};
         const int rank = order.indexOf(section);
         int readCount = 0;
         QSet<QString> seen;

@@ -123,7 +123,7 @@ private slots:
         for (const auto& entry : entries)
             keys << entry.first;
         QCOMPARE(keys, tableKeys());
-        QCOMPARE(sections, (QStringList{"erreur", "menus", "Dialog", "status", "optiondialog"}));
+        QCOMPARE(sections, (QStringList{"erreur", "menus", "Dialog", "status", "optiondialog", "debug"}));
     }
 
     void frenchFileGivesEveryDefault()
@@ -197,7 +197,11 @@ private slots:
                                                   "menus/EdCopyCapt", "menus/EdPasteCapt"};
         QTest::newRow("Search menu") << QStringList{"menus/actsearchcapt", "menus/actsearchNcapt",
                                                     "menus/actsearchPcapt", "menus/actsearchRcapt"};
-        QTest::newRow("Tools menu") << QStringList{"menus/MenCompCapt", "menus/MenCompRCapt"};
+        QTest::newRow("Tools menu") << QStringList{"menus/MenCompCapt",      "menus/MenCompRCapt",
+                                                   "menus/MenDebugCapt",     "menus/MenStepIntoCapt",
+                                                   "menus/MenStepOverCapt",  "menus/MenStepOutCapt",
+                                                   "menus/MenRunCursorCapt", "menus/MenBreakCapt",
+                                                   "menus/MenStopCapt"};
         QTest::newRow("Help menu") << QStringList{"menus/MenAPropCapt", "menus/MenAWinCapt"};
         QTest::newRow("search dialog") << QStringList{"Dialog/Rech",   "Dialog/DifMm",   "Dialog/MotsEnt",
                                                       "Dialog/ExpReg", "Dialog/TextSel", "Dialog/DepCurs",

@@ -145,6 +145,9 @@ void TestPackage::namesWhatTheIdeNeeds_data()
     QTest::newRow("recommends windres for resource scripts")
         << QStringLiteral("Recommends") << QStringLiteral("binutils-mingw-w64-x86-64");
     QTest::newRow("recommends cpp for resource scripts") << QStringLiteral("Recommends") << QStringLiteral("cpp");
+    QTest::newRow("recommends the debugger") << QStringLiteral("Recommends") << QStringLiteral("gdb");
+    QTest::newRow("recommends the debugged program's terminal")
+        << QStringLiteral("Recommends") << QStringLiteral("xterm");
 }
 
 void TestPackage::namesWhatTheIdeNeeds()

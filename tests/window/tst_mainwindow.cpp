@@ -119,6 +119,13 @@ private slots:
             {"Quitter1", QKeySequence(Qt::CTRL | Qt::Key_Q)},
             {"Compiler1", QKeySequence(Qt::CTRL | Qt::Key_F9)},
             {"Compileretlancer1", QKeySequence(Qt::Key_F9)},
+            {"Deboguer1", QKeySequence(Qt::SHIFT | Qt::Key_F9)},
+            {"Pasapasdetaille1", QKeySequence(Qt::Key_F7)},
+            {"Pasapas1", QKeySequence(Qt::Key_F8)},
+            {"Sortirdelaroutine1", QKeySequence(Qt::SHIFT | Qt::Key_F8)},
+            {"Jusquaucurseur1", QKeySequence(Qt::Key_F4)},
+            {"Pointdarret1", QKeySequence(Qt::Key_F5)},
+            {"Arreter1", QKeySequence(Qt::CTRL | Qt::Key_F2)},
             {"aidewin321", QKeySequence(Qt::Key_F1)},
             {"Aidefpc1", QKeySequence(Qt::Key_F2)},
             {"actnew", QKeySequence()}, // Ctrl+N is named in a hint but bound to nothing
