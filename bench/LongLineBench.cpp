@@ -13,7 +13,6 @@
 #include "BenchSupport.h"
 #include "EditorTiming.h"
 
-#include "app/MainForm.h"
 #include "platform/ScriptedPrompts.h"
 
 #include <cstdio>
@@ -28,7 +27,7 @@ int runLongLineBench(const QStringList& arguments, int runs)
     if (path.isEmpty())
         return 2;
     BenchIde ide;
-    TMainForm& window = ide.window;
+    const WindowProbe& window = ide.probe;
     auto open = [&] {
         ide.prompts.queueOpen(path);
         window.action("actFileOpen")->trigger();
