@@ -36,21 +36,19 @@ QString systemReason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// Makes `path` a folder of ours that no one else may read; the folders above
-// it are made as usual.
-bool makePrivateFolder(const QString& path, QString* reason)
+// Makes `path` a folder that no one else may read (the folders above it are
+// made as usual). A folder that is already there is left as it is, but for
+// `ours`, the recovery folder itself, which is narrowed to its owner.
+bool makePrivateFolder(const QString& path, bool ours, QString* reason)
 {
     const QByteArray native = nativePath(path);
     if (::mkdir(native.constData(), 0700) != 0) {
-        const int error = errno;
+        int error = errno;
         if (error == ENOENT) {
-            if (!QDir().mkpath(QFileInfo(path).absolutePath()) || ::mkdir(native.constData(), 0700) != 0) {
-                if (errno != EEXIST) {
-                    *reason = systemReason(errno);
-                    return false;
-                }
-            }
-        } else if (error != EEXIST) {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            error = ::mkdir(native.constData(), 0700) == 0 ? 0 : errno;
+        }
+        if (error != 0 && error != EEXIST) {
             *reason = systemReason(error);
             return false;
         }
@@ -60,7 +58,7 @@ bool makePrivateFolder(const QString& path, QString* reason)
         *reason = systemReason(ENOTDIR);
         return false;
     }
-    if ((info.st_mode & 07777) != 0700 && info.st_uid == ::geteuid())
+    if (ours && (info.st_mode & 07777) != 0700 && info.st_uid == ::geteuid())
         ::chmod(native.constData(), 0700);
     return true;
 }
@@ -190,8 +188,8 @@ bool SnapshotStore::openRun(QString* reason)
 {
     if (m_lock >= 0)
         return true;
-    if (!makePrivateFolder(QFileInfo(m_recoveryFolder).absolutePath(), reason)
-        || !makePrivateFolder(m_recoveryFolder, reason))
+    if (!makePrivateFolder(QFileInfo(m_recoveryFolder).absolutePath(), false, reason)
+        || !makePrivateFolder(m_recoveryFolder, true, reason))
         return false;
     const QString name = QLatin1String(RunPrefix) + QString::number(::getpid()) + QLatin1Char('-')
         + QString::number(QDateTime::currentMSecsSinceEpoch());

@@ -94,6 +94,21 @@ private slots:
         QCOMPARE(list.load(first)->format.lineBreak, QByteArray("\r"));
     }
 
+    void onlyTheRecoveryFolderItselfIsNarrowed()
+    {
+        QTemporaryDir state;
+        // A folder shared with others above it, as /tmp is: left as it is.
+        const QString shared = state.filePath(QStringLiteral("shared"));
+        const QString recovery = shared + QStringLiteral("/recovery");
+        QVERIFY(QDir().mkpath(recovery));
+        QVERIFY(::chmod(QFile::encodeName(shared).constData(), 01777) == 0);
+        QVERIFY(::chmod(QFile::encodeName(recovery).constData(), 0755) == 0);
+        SnapshotStore store(recovery);
+        QVERIFY(store.write(makeSnapshot(0, QString(), "x"), nullptr));
+        QCOMPARE(modeOf(shared), 01777);
+        QCOMPARE(modeOf(recovery), 0700);
+    }
+
     void aLivingRunIsNeverListed()
     {
         QTemporaryDir state;
@@ -216,8 +231,7 @@ private slots:
             const QString temporary = folder.filePath(run + QStringLiteral("/slot0.snapshot.tmp"));
             QElapsedTimer waited;
             waited.start();
-            while (!QFileInfo::exists(temporary) && waited.elapsed() < 30000) {
-            }
+            while (!QFileInfo::exists(temporary) && waited.elapsed() < 30000) { }
             writer.kill();
             QVERIFY(writer.waitForFinished());
             QVERIFY(QFileInfo::exists(temporary));
