@@ -29,7 +29,7 @@ DocumentBackup::DocumentBackup(DocumentSlots& documents, Preferences& preference
     static_assert(std::tuple_size_v<decltype(m_dirty)> == DocumentSlots::SlotCount);
     m_thread.setObjectName(QStringLiteral("snapshots"));
     m_worker.moveToThread(&m_thread);
-    m_thread.start(QThread::LowPriority);
+    m_thread.start();
 
     m_quietTimer.setSingleShot(true);
     connect(&m_quietTimer, &QTimer::timeout, this, &DocumentBackup::takeSnapshots);

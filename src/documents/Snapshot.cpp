@@ -21,20 +21,27 @@ constexpr std::array<std::pair<const char*, const char*>, 3> LineBreaks{{
     {"\r", "cr"},
 }};
 
-QByteArray encodingName(TextEncoding encoding)
+// The name of `value` in `table`; the first row's when it has none.
+template <class Table, class Value>
+QByteArray nameOf(const Table& table, const Value& value)
 {
-    for (const auto& [value, name] : Encodings)
-        if (value == encoding)
+    for (const auto& [each, name] : table)
+        if (value == each)
             return name;
-    return Encodings[0].second;
+    return table[0].second;
 }
 
-QByteArray lineBreakName(const QByteArray& lineBreak)
+// The value named `name` in `table` into `value`; false when none is.
+template <class Table, class Value>
+bool valueNamed(const Table& table, const QByteArray& name, Value& value)
 {
-    for (const auto& [value, name] : LineBreaks)
-        if (lineBreak == value)
-            return name;
-    return LineBreaks[0].second;
+    for (const auto& [each, eachName] : table) {
+        if (name == eachName) {
+            value = each;
+            return true;
+        }
+    }
+    return false;
 }
 
 // "<size> <mtime> <ctime> <inode> <device> <taken> <sha256>", or nothing.
@@ -82,8 +89,8 @@ QByteArray encode(const Snapshot& snapshot)
     header += "\nslot: " + QByteArray::number(snapshot.slot);
     // Percent-encoded: a file name may hold any byte but "/" and NUL.
     header += "\nfile: " + QFile::encodeName(snapshot.fileName).toPercentEncoding("/");
-    header += "\nencoding: " + encodingName(snapshot.format.encoding);
-    header += "\nline-break: " + lineBreakName(snapshot.format.lineBreak);
+    header += "\nencoding: " + nameOf(Encodings, snapshot.format.encoding);
+    header += "\nline-break: " + nameOf(LineBreaks, snapshot.format.lineBreak);
     header += "\nsaved: " + QByteArray::number(snapshot.savedMs);
     header += "\ndisk: " + diskLine(snapshot.disk);
     header += "\nlength: " + QByteArray::number(snapshot.text.size());
@@ -115,19 +122,9 @@ Decoded decode(const QByteArray& bytes)
         } else if (key == "file") {
             s.fileName = QFile::decodeName(QByteArray::fromPercentEncoding(value));
         } else if (key == "encoding") {
-            ok = false;
-            for (const auto& [encoding, name] : Encodings)
-                if (value == name) {
-                    s.format.encoding = encoding;
-                    ok = true;
-                }
+            ok = valueNamed(Encodings, value, s.format.encoding);
         } else if (key == "line-break") {
-            ok = false;
-            for (const auto& [lineBreak, name] : LineBreaks)
-                if (value == name) {
-                    s.format.lineBreak = lineBreak;
-                    ok = true;
-                }
+            ok = valueNamed(LineBreaks, value, s.format.lineBreak);
         } else if (key == "saved") {
             s.savedMs = value.toLongLong(&ok);
         } else if (key == "disk") {
