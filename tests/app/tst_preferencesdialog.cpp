@@ -26,6 +26,19 @@ TextTable textsOf(const QString& language)
     return table;
 }
 
+// The switches over a settings file, and the texts of a language.
+struct Switches {
+    Switches(const QString& settingsPath, const QString& language)
+        : texts(textsOf(language))
+        , settings(settingsPath)
+        , preferences(settings)
+    {
+    }
+    TextTable texts;
+    SettingsFile settings;
+    Preferences preferences;
+};
+
 using Act = std::function<int(QDialog&)>;
 
 } // namespace
@@ -62,9 +75,9 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, title);
         QFETCH(QString, firstCaption);
-        const TextTable texts = textsOf(language);
-        SettingsFile settings(settingsPath());
-        Preferences preferences(settings);
+        Switches f(settingsPath(), language);
+        const TextTable& texts = f.texts;
+        const Preferences& preferences = f.preferences;
         PreferencesDialog dialog(preferences, texts);
         dialog.show();
         QCOMPARE(dialog.windowTitle(), title);
@@ -105,16 +118,15 @@ private slots:
     {
         QFETCH(Act, close);
         QFETCH(bool, written);
-        const TextTable texts = textsOf(QStringLiteral("fr.lang"));
-        SettingsFile settings(settingsPath());
-        Preferences preferences(settings);
+        Switches f(settingsPath(), QStringLiteral("fr.lang"));
+        Preferences& preferences = f.preferences;
         ScriptedPrompts prompts;
         prompts.queueDialog([&](QDialog& dialog) {
             dialog.findChild<QCheckBox*>(QStringLiteral("BackupUnsaved"))->click();
             dialog.findChild<QCheckBox*>(QStringLiteral("Folding"))->click();
             return close(dialog);
         });
-        PreferencesDialog::run(preferences, texts, prompts);
+        PreferencesDialog::run(preferences, f.texts, prompts);
         QCOMPARE(preferences.value(Preference::BackupUnsaved), !written);
         QCOMPARE(preferences.value(Preference::Folding), written);
         QCOMPARE(this->written("BackupUnsaved"), written ? QStringLiteral("0") : QStringLiteral("<missing>"));
@@ -144,10 +156,8 @@ private slots:
 
     void keyboardAlone()
     {
-        const TextTable texts = textsOf(QStringLiteral("fr.lang"));
-        SettingsFile settings(settingsPath());
-        Preferences preferences(settings);
-        PreferencesDialog dialog(preferences, texts);
+        Switches f(settingsPath(), QStringLiteral("fr.lang"));
+        PreferencesDialog dialog(f.preferences, f.texts);
         dialog.show();
         QApplication::setActiveWindow(&dialog);
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -167,10 +177,9 @@ private slots:
 
     void aScreenReaderReadsEveryBox()
     {
-        const TextTable texts = textsOf(QStringLiteral("fr.lang"));
-        SettingsFile settings(settingsPath());
-        Preferences preferences(settings);
-        PreferencesDialog dialog(preferences, texts);
+        Switches f(settingsPath(), QStringLiteral("fr.lang"));
+        const TextTable& texts = f.texts;
+        PreferencesDialog dialog(f.preferences, texts);
         dialog.show();
         QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&dialog);
         QVERIFY(window);
@@ -180,7 +189,7 @@ private slots:
             QVERIFY(box);
             QCOMPARE(box->role(), QAccessible::CheckBox);
             QCOMPARE(box->text(QAccessible::Name), texts.value("prefdialog", row.setting.key));
-            QCOMPARE(bool(box->state().checked), preferences.value(row.id));
+            QCOMPARE(bool(box->state().checked), f.preferences.value(row.id));
         }
     }
 };

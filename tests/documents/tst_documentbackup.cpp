@@ -12,6 +12,7 @@
 #include "i18n/TextTable.h"
 #include "platform/Preferences.h"
 #include "platform/ScriptedPrompts.h"
+#include "support/DialogAnswers.h"
 #include "support/TestFiles.h"
 
 #include <QApplication>
@@ -96,16 +97,6 @@ QByteArray snapshotText(const QString& recovery, int slot)
 }
 
 // Answers the recovery dialog with the button named `button`.
-std::function<int(QDialog&)> press(const QString& button)
-{
-    return [button](QDialog& dialog) {
-        auto* pressed = dialog.findChild<QPushButton*>(button);
-        if (!pressed)
-            return -1;
-        pressed->click();
-        return dialog.result();
-    };
-}
 
 using Leave = std::function<void(SlotEditor*)>;
 
@@ -215,7 +206,7 @@ private slots:
         Run next(recovery(), settingsFolder());
         if (slot0Busy)
             next.type(0, QStringLiteral("busy"));
-        next.prompts.queueDialog(press(QStringLiteral("RecoveryRecover")));
+        next.prompts.queueDialog(DialogAnswers::click(QStringLiteral("RecoveryRecover")));
         next.backup->offerRecovery();
 
         const int untitled = slot0Busy ? 1 : 0;
@@ -268,7 +259,7 @@ private slots:
         crashAfterTyping();
         {
             Run next(recovery(), settingsFolder());
-            next.prompts.queueDialog(press(button));
+            next.prompts.queueDialog(DialogAnswers::click(button));
             if (button == QStringLiteral("RecoveryDiscard"))
                 next.prompts.queueAnswer(confirm);
             next.backup->offerRecovery();
@@ -286,7 +277,7 @@ private slots:
         QVERIFY(TestFiles::writeFile(damaged, TestFiles::readFile(damaged).chopped(3)));
 
         Run next(recovery(), settingsFolder());
-        next.prompts.queueDialog(press(QStringLiteral("RecoveryRecover")));
+        next.prompts.queueDialog(DialogAnswers::click(QStringLiteral("RecoveryRecover")));
         next.backup->offerRecovery();
         QCOMPARE(next.editor(0)->utf8Text(), QByteArray("untitled text"));
         QVERIFY(next.editor(2)->utf8Text().isEmpty());
@@ -302,7 +293,7 @@ private slots:
         Run next(recovery(), settingsFolder());
         for (int slot : {0, 1, 2, 3})
             next.type(slot, QStringLiteral("busy"));
-        next.prompts.queueDialog(press(QStringLiteral("RecoveryRecover")));
+        next.prompts.queueDialog(DialogAnswers::click(QStringLiteral("RecoveryRecover")));
         next.backup->offerRecovery();
         QCOMPARE(next.editor(4)->utf8Text(), QByteArray("untitled text"));
         const auto asked = next.prompts.takeAsked();

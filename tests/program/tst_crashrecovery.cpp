@@ -8,6 +8,7 @@
 // own for the test. bench/crash-recovery.sh runs it in a loop.
 #include "documents/Snapshot.h"
 #include "support/TestFiles.h"
+#include "support/Xvfb.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,18 +61,8 @@ private:
 void TestCrashRecovery::initTestCase()
 {
     QVERIFY(m_root.isValid());
-    // A display of its own, numbered by the server; no key repeat, so that
-    // a busy machine never types a key twice.
-    m_xvfb.start(QStringLiteral("Xvfb"),
-                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                  QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                  QStringLiteral("-r")});
-    QVERIFY2(m_xvfb.waitForStarted(), "Xvfb is missing (scripts/setup.sh installs it)");
-    QByteArray number;
-    while (!number.endsWith('\n') && m_xvfb.waitForReadyRead(30000))
-        number += m_xvfb.readAllStandardOutput();
-    QVERIFY2(!number.trimmed().isEmpty(), "Xvfb gave no display number");
-    m_display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+    m_display = Xvfb::start(m_xvfb, QStringLiteral("1280x1024x24"));
+    QVERIFY2(!m_display.isEmpty(), "Xvfb did not start (scripts/setup.sh installs it)");
 
     // The program in a folder of its own (it keeps its settings beside it),
     // a HOME and a state folder of the test's.

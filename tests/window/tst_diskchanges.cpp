@@ -4,6 +4,7 @@
 // a deleted file is saved again), the question before a save over a changed
 // file with Save, Save all and the quit, and unsaved text that outlives a run
 // that ended without a quit.
+#include "support/DialogAnswers.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
 
@@ -16,9 +17,9 @@
 
 #include <QCheckBox>
 #include <QDialog>
-#include <QLabel>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -37,6 +38,14 @@ void open(WindowFixture& f, const QString& path)
     f.prompts().queueOpen(path);
     f.window().action("actFileOpen")->trigger();
     QCOMPARE(f.window().CurrentFileName(), path);
+}
+
+// A file essai.pas holding `bytes`, opened into the active slot.
+QString openEssai(WindowFixture& f, const QByteArray& bytes)
+{
+    const QString path = f.writeDocument(QStringLiteral("essai.pas"), bytes);
+    open(f, path);
+    return path;
 }
 
 // Another program writes the file; the pause lets the file clock move.
@@ -67,17 +76,6 @@ QString ini(WindowFixture& f, const char* section, const char* key)
         .readString(QLatin1String(section), QLatin1String(key), QStringLiteral("<missing>"));
 }
 
-std::function<int(QDialog&)> press(const QString& button)
-{
-    return [button](QDialog& dialog) {
-        auto* pressed = dialog.findChild<QPushButton*>(button);
-        if (!pressed)
-            return -1;
-        pressed->click();
-        return dialog.result();
-    };
-}
-
 } // namespace
 
 class TestDiskChanges : public QObject {
@@ -88,8 +86,7 @@ private slots:
     {
         WindowFixture f;
         TMainForm& w = f.window();
-        const QString path = f.writeDocument(QStringLiteral("essai.pas"), "old\n");
-        open(f, path);
+        const QString path = openEssai(f, "old\n");
         f.prompts().takeAsked();
         changeOutside(path, "new text\n");
         QVERIFY(!bar(w, 0)->isVisible()); // nothing until the user comes back
@@ -118,8 +115,7 @@ private slots:
     {
         WindowFixture f;
         TMainForm& w = f.window();
-        const QString path = f.writeDocument(QStringLiteral("essai.pas"), "old\n");
-        open(f, path);
+        const QString path = openEssai(f, "old\n");
         f.type(QStringLiteral("mine "));
         QTest::keyClick(w.ActiveEditor(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(TestFiles::readFile(path), QByteArray("mine old\n"));
@@ -135,8 +131,7 @@ private slots:
     {
         WindowFixture f;
         TMainForm& w = f.window();
-        const QString path = f.writeDocument(QStringLiteral("essai.pas"), "old\n");
-        open(f, path);
+        const QString path = openEssai(f, "old\n");
         f.type(QStringLiteral("typed "));
         changeOutside(path, "theirs\n");
         comeBack(w);
@@ -189,8 +184,7 @@ private slots:
     {
         WindowFixture f;
         TMainForm& w = f.window();
-        const QString path = f.writeDocument(QStringLiteral("essai.pas"), "one\n");
-        open(f, path);
+        const QString path = openEssai(f, "one\n");
         changeOutside(path, "two\n");
         comeBack(w);
         QTest::mouseClick(bar(w, 0)->ignoreButton(), Qt::LeftButton);
@@ -207,8 +201,7 @@ private slots:
     {
         WindowFixture f;
         TMainForm& w = f.window();
-        const QString path = f.writeDocument(QStringLiteral("essai.pas"), "one\n");
-        open(f, path);
+        const QString path = openEssai(f, "one\n");
         // In the Options menu after its first item, below a separator.
         const QList<QAction*> options = w.findChild<QMenu*>(QStringLiteral("MnuOptions"))->actions();
         QCOMPARE(options.size(), 3);
@@ -254,8 +247,7 @@ private slots:
         QFETCH(Answer, answer);
         WindowFixture f;
         TMainForm& w = f.window();
-        const QString path = f.writeDocument(QStringLiteral("essai.pas"), "old\n");
-        open(f, path);
+        const QString path = openEssai(f, "old\n");
         f.type(QStringLiteral("mine "));
         // Untitled slot 3 is modified too: a command that stops never reaches it.
         w.selectSlot(3);
@@ -358,7 +350,7 @@ private slots:
         f.restart(); // the window goes without a quit, as in a crash
         TMainForm& w = f.window();
         f.prompts().takeAsked();
-        f.prompts().queueDialog(press(QStringLiteral("RecoveryRecover")));
+        f.prompts().queueDialog(DialogAnswers::click(QStringLiteral("RecoveryRecover")));
         w.offerRecovery();
         QCOMPARE(f.prompts().pendingReplies(), 0);
         QCOMPARE(w.editor(0)->utf8Text(), QByteArray("untitled\nsecond"));
