@@ -14,6 +14,9 @@
 
 #include <utility>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 DocumentBackup::DocumentBackup(DocumentSlots& documents, Preferences& preferences, Prompts& prompts,
                                const TextTable& texts, const QString& recoveryFolder, BackupTiming timing,
                                QObject* parent)
@@ -30,6 +33,10 @@ DocumentBackup::DocumentBackup(DocumentSlots& documents, Preferences& preference
     m_thread.setObjectName(QStringLiteral("snapshots"));
     m_worker.moveToThread(&m_thread);
     m_thread.start();
+    // Typing comes first: the writer gives way to the GUI thread on a busy
+    // machine, and still gets the little it needs within the second.
+    QMetaObject::invokeMethod(
+        &m_worker, [] { ::setpriority(PRIO_PROCESS, ::gettid(), 10); }, Qt::QueuedConnection);
 
     m_quietTimer.setSingleShot(true);
     connect(&m_quietTimer, &QTimer::timeout, this, &DocumentBackup::takeSnapshots);

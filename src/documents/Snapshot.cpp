@@ -82,7 +82,7 @@ bool parseDisk(const QByteArray& value, FileFingerprint& disk)
 
 namespace SnapshotFile {
 
-QByteArray encode(const Snapshot& snapshot)
+QByteArray header(const Snapshot& snapshot)
 {
     QByteArray header;
     header += Signature;
@@ -96,7 +96,7 @@ QByteArray encode(const Snapshot& snapshot)
     header += "\nlength: " + QByteArray::number(snapshot.text.size());
     header += "\nsha256: " + Fingerprint::sha256(snapshot.text).toHex();
     header += "\n\n";
-    return header + snapshot.text;
+    return header;
 }
 
 Decoded decode(const QByteArray& bytes)

@@ -22,7 +22,9 @@ struct Snapshot {
 
 namespace SnapshotFile {
 
-QByteArray encode(const Snapshot& snapshot);
+// The header of the snapshot's file, which the text follows; it holds the
+// text's length and hash.
+QByteArray header(const Snapshot& snapshot);
 
 struct Decoded {
     // Whole: every field and the text, checked against its length and hash.

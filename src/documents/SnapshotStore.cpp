@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -78,10 +79,12 @@ bool writeAll(int fd, const char* data, qsizetype size)
     return true;
 }
 
-// Replaces `path` by `bytes` so that the file is at all times either the old
-// one or the new one whole, also across a power cut: a temporary file beside
-// it, written, flushed to the disk, renamed over it, and the folder flushed.
-bool replaceAtomically(const QString& folder, const QString& path, const QByteArray& bytes, QString* reason)
+// Replaces `path` by `parts`, one after the other, so that the file is at all
+// times either the old one or the new one whole, also across a power cut: a
+// temporary file beside it, written, flushed to the disk, renamed over it,
+// and the folder flushed.
+bool replaceAtomically(const QString& folder, const QString& path, std::initializer_list<QByteArrayView> parts,
+                       QString* reason)
 {
     const QByteArray temporary = nativePath(path + QStringLiteral(".tmp"));
     const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -89,7 +92,10 @@ bool replaceAtomically(const QString& folder, const QString& path, const QByteAr
         *reason = systemReason(errno);
         return false;
     }
-    bool ok = ::fchmod(fd, 0600) == 0 && writeAll(fd, bytes.constData(), bytes.size()) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, 0600) == 0;
+    for (const QByteArrayView part : parts)
+        ok = ok && writeAll(fd, part.data(), part.size());
+    ok = ok && ::fsync(fd) == 0;
     int error = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -228,7 +234,7 @@ bool SnapshotStore::write(const Snapshot& snapshot, QString* reason)
     QString why;
     if (!openRun(&why)
         || !replaceAtomically(m_runFolder, m_runFolder + QLatin1Char('/') + snapshotName(snapshot.slot),
-                              SnapshotFile::encode(snapshot), &why)) {
+                              {SnapshotFile::header(snapshot), snapshot.text}, &why)) {
         if (reason)
             *reason = why;
         return false;
