@@ -76,7 +76,7 @@ int runSnapshotBench(const QStringList& arguments, int runs)
     if (path.isEmpty())
         return 2;
     BenchIde ide;
-    TMainForm& window = ide.window;
+    const WindowProbe& window = ide.probe;
     ide.prompts.queueOpen(path);
     window.action("actFileOpen")->trigger();
     if (window.CurrentFileName() != path) {

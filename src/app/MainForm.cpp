@@ -394,9 +394,8 @@ void TMainForm::wireCommands()
     onTriggered(CommandId::Compile, compile, &CompileController::Compiler1Click);
     onTriggered(CommandId::CompileAndRun, compile, &CompileController::Compileretlancer1Click);
     onTriggered(CommandId::CompilerOptions, compile, &CompileController::Optionsdecompilation1Click);
-    onTriggered(CommandId::Preferences, this, [this] {
-        PreferencesDialog::run(*m_preferences, m_languageController->texts(), m_prompts);
-    });
+    onTriggered(CommandId::Preferences, this,
+                [this] { PreferencesDialog::run(*m_preferences, m_languageController->texts(), m_prompts); });
     connect(m_results, &ResultsPaneView::messageActivated, compile, &CompileController::ListBox1DblClick);
 
     SearchController* search = m_searchController.get();

@@ -10,29 +10,23 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 constexpr const char* CaptionSection = "prefdialog";
 
-constexpr bool sameText(const char* a, const char* b)
+// The caption of a switch: the [prefdialog] text under the switch's own key.
+constexpr std::optional<MessageKey> captionOf(const PreferenceRow& row)
 {
-    while (*a && *a == *b) {
-        ++a;
-        ++b;
-    }
-    return *a == *b;
+    return MessageKey::find(CaptionSection, row.setting.key);
 }
 
-// Every switch has its caption in the language table, under its own key.
 constexpr bool everyPreferenceCaptioned()
 {
-    for (const PreferenceRow& row : PreferenceRows) {
-        bool found = false;
-        for (const LanguageText& text : LanguageDefaults)
-            found = found || (sameText(text.section, CaptionSection) && sameText(text.key, row.setting.key));
-        if (!found)
+    for (const PreferenceRow& row : PreferenceRows)
+        if (!captionOf(row))
             return false;
-    }
     return true;
 }
 static_assert(everyPreferenceCaptioned(), "every row of PreferenceRows needs a [prefdialog] text of its key");
@@ -43,12 +37,12 @@ PreferencesDialog::PreferencesDialog(const Preferences& preferences, const TextT
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("PreferencesDialog"));
-    setWindowTitle(texts.value(CaptionSection, "titre"));
+    setWindowTitle(texts.value({"prefdialog", "titre"}));
     setFont(DialogDesign::dialogFont());
 
     auto* layout = new QVBoxLayout(this);
     for (const PreferenceRow& row : PreferenceRows) {
-        auto* box = new QCheckBox(texts.value(CaptionSection, row.setting.key), this);
+        auto* box = new QCheckBox(texts.value(*captionOf(row)), this);
         box->setObjectName(row.setting.keyName());
         box->setChecked(preferences.value(row.id));
         layout->addWidget(box);
@@ -56,10 +50,10 @@ PreferencesDialog::PreferencesDialog(const Preferences& preferences, const TextT
     }
     layout->addSpacing(8);
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(texts.value("Dialog", "Ok"), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(texts.value({"Dialog", "Ok"}), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("BtnOk"));
     ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(texts.value("Dialog", "Annuler"), QDialogButtonBox::RejectRole);
+    QPushButton* cancel = buttons->addButton(texts.value({"Dialog", "Annuler"}), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("BtnCancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

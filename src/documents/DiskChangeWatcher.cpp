@@ -102,9 +102,11 @@ void DiskChangeWatcher::showNotice(int slot, DiskState state)
     DiskNoticeBar* bar = m_bars[std::size_t(slot)];
     const QString name = Paths::fileNameOf(m_slots.slotFile(slot));
     const bool deleted = state == DiskState::Deleted;
-    bar->setNotice(substitute(m_texts.value("erreur", deleted ? "disque_supprime" : "disque_modifie"), {name}),
-                   m_texts.value("Dialog", deleted ? "reenregistrer" : "recharger"),
-                   m_texts.value("Dialog", "ignorer"));
+    bar->setNotice(substitute(m_texts.value(deleted ? MessageKey{"erreur", "disque_supprime"}
+                                                    : MessageKey{"erreur", "disque_modifie"}),
+                              {name}),
+                   m_texts.value(deleted ? MessageKey{"Dialog", "reenregistrer"} : MessageKey{"Dialog", "recharger"}),
+                   m_texts.value({"Dialog", "ignorer"}));
     m_shownState[std::size_t(slot)] = state;
     m_slots.showNotice(slot, true);
 }

@@ -188,7 +188,7 @@ void DocumentBackup::writeFailed(const QString& reason)
         return;
     m_failureShown = true;
     m_prompts.inform(
-        substitute(m_texts.value("erreur", "secours_inactif"), {QDir::toNativeSeparators(m_recoveryFolder), reason}));
+        substitute(m_texts.value({"erreur", "secours_inactif"}), {QDir::toNativeSeparators(m_recoveryFolder), reason}));
 }
 
 void DocumentBackup::preferenceChanged(Preference id, bool on)
@@ -240,7 +240,7 @@ void DocumentBackup::offerRecovery()
     RecoveryDialog dialog(list.entries(), m_texts, m_prompts.parentWindow());
     const int answer = m_prompts.runDialog(dialog);
     if (answer == RecoveryDialog::Discard) {
-        const QString question = substitute(m_texts.value("erreur", "recup_supprimer"),
+        const QString question = substitute(m_texts.value({"erreur", "recup_supprimer"}),
                                             {QString::number(list.entries().size())});
         if (m_prompts.confirmYesNo(question) == Prompts::Answer::Yes)
             list.discardAll();
@@ -291,5 +291,5 @@ void DocumentBackup::offerRecovery()
     if (firstRecovered >= 0)
         m_slots.switchToSlot(firstRecovered);
     if (leftOver > 0)
-        m_prompts.inform(substitute(m_texts.value("erreur", "recup_pas_de_place"), {QString::number(leftOver)}));
+        m_prompts.inform(substitute(m_texts.value({"erreur", "recup_pas_de_place"}), {QString::number(leftOver)}));
 }

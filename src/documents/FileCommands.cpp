@@ -158,9 +158,10 @@ bool FileCommands::mayOverwrite(int slot, const QString& path)
         m_slots.refreshFingerprint(slot, check.disk);
         return true;
     }
-    const char* what = check.state == DiskState::Deleted ? "disque_supprime" : "disque_modifie";
-    const QString question = substitute(m_texts.value("erreur", what), {Paths::fileNameOf(path)})
-        + QStringLiteral("\r\n") + m_texts.value("erreur", "ecraser");
+    const MessageKey what = check.state == DiskState::Deleted ? MessageKey{"erreur", "disque_supprime"}
+                                                              : MessageKey{"erreur", "disque_modifie"};
+    const QString question = substitute(m_texts.value(what), {Paths::fileNameOf(path)}) + QStringLiteral("\r\n")
+        + m_texts.value({"erreur", "ecraser"});
     return m_prompts.confirmYesNo(question) == Prompts::Answer::Yes;
 }
 
@@ -275,7 +276,7 @@ bool FileCommands::reloadFromDisk(int slot)
     if (name.isEmpty())
         return false;
     if (editor->isDocumentModified()) {
-        const QString question = substitute(m_texts.value("erreur", "recharger_modif"), {Paths::fileNameOf(name)});
+        const QString question = substitute(m_texts.value({"erreur", "recharger_modif"}), {Paths::fileNameOf(name)});
         if (m_prompts.confirmYesNo(question) != Prompts::Answer::Yes)
             return false;
     }

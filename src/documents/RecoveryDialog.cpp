@@ -17,11 +17,11 @@ RecoveryDialog::RecoveryDialog(const QList<RecoveryEntry>& entries, const TextTa
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("RecoveryDialog"));
-    setWindowTitle(texts.value("Dialog", "recup_titre"));
+    setWindowTitle(texts.value({"Dialog", "recup_titre"}));
     setFont(DialogDesign::dialogFont());
     setSizeGripEnabled(true);
 
-    auto* intro = new QLabel(texts.value("Dialog", "recup_texte"), this);
+    auto* intro = new QLabel(texts.value({"Dialog", "recup_texte"}), this);
     intro->setObjectName(QStringLiteral("RecoveryText"));
     intro->setWordWrap(true);
 
@@ -30,12 +30,12 @@ RecoveryDialog::RecoveryDialog(const QList<RecoveryEntry>& entries, const TextTa
     list->setAccessibleName(intro->text());
     list->setRootIsDecorated(false);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setHeaderLabels({texts.value("Dialog", "recup_fichier"), texts.value("Dialog", "recup_heure"),
-                           texts.value("Dialog", "recup_taille")});
+    list->setHeaderLabels({texts.value({"Dialog", "recup_fichier"}), texts.value({"Dialog", "recup_heure"}),
+                           texts.value({"Dialog", "recup_taille"})});
     const QLocale locale;
-    const QString damaged = texts.value("Dialog", "endommage");
+    const QString damaged = texts.value({"Dialog", "endommage"});
     for (const RecoveryEntry& entry : entries) {
-        QString name = entry.header.fileName.isEmpty() ? texts.value("Dialog", "sans_titre")
+        QString name = entry.header.fileName.isEmpty() ? texts.value({"Dialog", "sans_titre"})
                                                        : QDir::toNativeSeparators(entry.header.fileName);
         if (entry.damaged)
             name += QStringLiteral(" (") + damaged + QLatin1Char(')');
@@ -54,12 +54,12 @@ RecoveryDialog::RecoveryDialog(const QList<RecoveryEntry>& entries, const TextTa
     list->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     list->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
 
-    auto* recover = new QPushButton(texts.value("Dialog", "recuperer"), this);
+    auto* recover = new QPushButton(texts.value({"Dialog", "recuperer"}), this);
     recover->setObjectName(QStringLiteral("RecoveryRecover"));
     recover->setDefault(true);
-    auto* discard = new QPushButton(texts.value("Dialog", "supprimer"), this);
+    auto* discard = new QPushButton(texts.value({"Dialog", "supprimer"}), this);
     discard->setObjectName(QStringLiteral("RecoveryDiscard"));
-    auto* later = new QPushButton(texts.value("Dialog", "plus_tard"), this);
+    auto* later = new QPushButton(texts.value({"Dialog", "plus_tard"}), this);
     later->setObjectName(QStringLiteral("RecoveryLater"));
     connect(recover, &QPushButton::clicked, this, [this] { done(Recover); });
     connect(discard, &QPushButton::clicked, this, [this] { done(Discard); });

@@ -86,7 +86,7 @@ private slots:
         for (std::size_t i = 0; i < PreferenceRows.size(); ++i) {
             const PreferenceRow& row = PreferenceRows[i];
             QCOMPARE(boxes[qsizetype(i)]->objectName(), row.setting.keyName());
-            QCOMPARE(boxes[qsizetype(i)]->text(), texts.value("prefdialog", row.setting.key));
+            QCOMPARE(boxes[qsizetype(i)]->text(), texts.value(*MessageKey::find("prefdialog", row.setting.key)));
             QVERIFY(!boxes[qsizetype(i)]->text().isEmpty());
             QCOMPARE(boxes[qsizetype(i)]->isChecked(), preferences.value(row.id));
             // Below one another, in the rows' order.
@@ -188,7 +188,7 @@ private slots:
             QAccessibleInterface* box = QAccessible::queryAccessibleInterface(dialog.box(row.id));
             QVERIFY(box);
             QCOMPARE(box->role(), QAccessible::CheckBox);
-            QCOMPARE(box->text(QAccessible::Name), texts.value("prefdialog", row.setting.key));
+            QCOMPARE(box->text(QAccessible::Name), texts.value(*MessageKey::find("prefdialog", row.setting.key)));
             QCOMPARE(bool(box->state().checked), f.preferences.value(row.id));
         }
     }

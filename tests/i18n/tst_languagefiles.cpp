@@ -212,10 +212,9 @@ private slots:
         QTest::newRow("Options menu") << QStringList{"menus/menoptCCapt", "menus/menPrefCapt"};
         // The bar's buttons share the window with the menu bar.
         QTest::newRow("notice bar beside the menu bar")
-            << QStringList{"menus/MenFichier",    "menus/MenEdit",       "menus/MenSearch",
-                           "menus/MenOutCaption", "menus/menOptCapt",    "menus/menLngCapt",
-                           "menus/menInsCapt",    "menus/MenAideCapt",   "Dialog/recharger",
-                           "Dialog/reenregistrer", "Dialog/ignorer"};
+            << QStringList{"menus/MenFichier", "menus/MenEdit",        "menus/MenSearch",  "menus/MenOutCaption",
+                           "menus/menOptCapt", "menus/menLngCapt",     "menus/menInsCapt", "menus/MenAideCapt",
+                           "Dialog/recharger", "Dialog/reenregistrer", "Dialog/ignorer"};
         QTest::newRow("recovery dialog") << QStringList{"Dialog/recuperer", "Dialog/supprimer", "Dialog/plus_tard"};
         QTest::newRow("preferences dialog") << QStringList{"Dialog/Ok", "Dialog/Annuler"};
     }

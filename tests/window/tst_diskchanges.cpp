@@ -36,8 +36,8 @@ const QString Deleted = QStringLiteral("Le fichier \"essai.pas\" a été supprim
 void open(WindowFixture& f, const QString& path)
 {
     f.prompts().queueOpen(path);
-    f.window().action("actFileOpen")->trigger();
-    QCOMPARE(f.window().CurrentFileName(), path);
+    f.probe().action("actFileOpen")->trigger();
+    QCOMPARE(f.probe().CurrentFileName(), path);
 }
 
 // A file essai.pas holding `bytes`, opened into the active slot.
@@ -56,16 +56,16 @@ void changeOutside(const QString& path, const QByteArray& bytes)
 }
 
 // The user comes back to the window from another program.
-void comeBack(TMainForm& window)
+void comeBack(const WindowProbe& w)
 {
     QWidget elsewhere;
     elsewhere.show();
     QApplication::setActiveWindow(&elsewhere);
-    QApplication::setActiveWindow(&window);
-    QTRY_COMPARE(QApplication::activeWindow(), &window);
+    QApplication::setActiveWindow(&w.window());
+    QTRY_COMPARE(QApplication::activeWindow(), &w.window());
 }
 
-DiskNoticeBar* bar(TMainForm& window, int slot)
+DiskNoticeBar* bar(const WindowProbe& window, int slot)
 {
     return window.diskWatcher().noticeBar(slot);
 }
@@ -85,7 +85,7 @@ private slots:
     void anOutsideChangeShowsTheBarAndReloadCanBeUndone()
     {
         WindowFixture f;
-        TMainForm& w = f.window();
+        WindowProbe w = f.probe();
         const QString path = openEssai(f, "old\n");
         f.prompts().takeAsked();
         changeOutside(path, "new text\n");
@@ -114,7 +114,7 @@ private slots:
     void ourOwnSaveShowsNoBar()
     {
         WindowFixture f;
-        TMainForm& w = f.window();
+        WindowProbe w = f.probe();
         const QString path = openEssai(f, "old\n");
         f.type(QStringLiteral("mine "));
         QTest::keyClick(w.ActiveEditor(), Qt::Key_S, Qt::ControlModifier);
@@ -130,7 +130,7 @@ private slots:
     void reloadingAModifiedDocumentAsksFirst()
     {
         WindowFixture f;
-        TMainForm& w = f.window();
+        WindowProbe w = f.probe();
         const QString path = openEssai(f, "old\n");
         f.type(QStringLiteral("typed "));
         changeOutside(path, "theirs\n");
@@ -160,7 +160,7 @@ private slots:
     void aDeletedFileCanBeSavedAgain()
     {
         WindowFixture f;
-        TMainForm& w = f.window();
+        WindowProbe w = f.probe();
         const QString path = f.writeDocument(QStringLiteral("essai.pas"), "kept\n");
         w.selectSlot(2);
         open(f, path);
@@ -183,7 +183,7 @@ private slots:
     void ignoreWaitsForTheNextChange()
     {
         WindowFixture f;
-        TMainForm& w = f.window();
+        WindowProbe w = f.probe();
         const QString path = openEssai(f, "one\n");
         changeOutside(path, "two\n");
         comeBack(w);
@@ -200,10 +200,10 @@ private slots:
     void thePreferenceSwitchesTheBarOff()
     {
         WindowFixture f;
-        TMainForm& w = f.window();
+        WindowProbe w = f.probe();
         const QString path = openEssai(f, "one\n");
         // In the Options menu after its first item, below a separator.
-        const QList<QAction*> options = w.findChild<QMenu*>(QStringLiteral("MnuOptions"))->actions();
+        const QList<QAction*> options = w.menu("MnuOptions")->actions();
         QCOMPARE(options.size(), 3);
         QVERIFY(options[1]->isSeparator());
         QCOMPARE(options[2], w.action("Preferences1"));
@@ -246,7 +246,7 @@ private slots:
         QFETCH(bool, deleted);
         QFETCH(Answer, answer);
         WindowFixture f;
-        TMainForm& w = f.window();
+        WindowProbe w = f.probe();
         const QString path = openEssai(f, "old\n");
         f.type(QStringLiteral("mine "));
         // Untitled slot 3 is modified too: a command that stops never reaches it.
@@ -275,7 +275,7 @@ private slots:
         else if (way == QStringLiteral("Save all"))
             w.action("actfilesaveall")->trigger();
         else
-            quitWent = w.QuitProgram();
+            quitWent = w.window().QuitProgram();
 
         const auto asked = f.prompts().takeAsked();
         const auto question = std::find_if(asked.begin(), asked.end(),
@@ -297,7 +297,7 @@ private slots:
         QCOMPARE(quitWent, way == QStringLiteral("Quit") && goesOn);
         // A Save all that stopped leaves itself available.
         if (way == QStringLiteral("Save all"))
-            QCOMPARE(w.isSaveAllEnabled(), !goesOn);
+            QCOMPARE(w.action("actfilesaveall")->isEnabled(), !goesOn);
     }
 
     void aQuitStopsWhenTheSaveItWasToldToMakeDoesNotHappen_data()
@@ -311,7 +311,7 @@ private slots:
     {
         QFETCH(bool, untitled);
         WindowFixture f;
-        TMainForm& w = f.window();
+        WindowProbe w = f.probe();
         if (!untitled) {
             // A folder in the file's place: no one can write it, root included.
             const QString path = f.writeDocument(QStringLiteral("essai.pas"), "old\n");
@@ -326,7 +326,7 @@ private slots:
         } else {
             f.prompts().queueAnswer(Answer::Yes); // over the file changed on disk
         }
-        QVERIFY(!w.QuitProgram());
+        QVERIFY(!w.window().QuitProgram());
         QCOMPARE(f.prompts().pendingReplies(), 0);
         QCOMPARE(f.prompts().takeAsked().last().kind, untitled ? Kind::Save : Kind::Error);
         QVERIFY(w.ActiveEditor()->isDocumentModified());
@@ -340,18 +340,18 @@ private slots:
         WindowFixture f;
         // A Windows-1252 file with CR LF, named in slot 1; untitled slot 0.
         const QString path = f.writeDocument(QStringLiteral("essai.pas"), "{ caf\xE9 }\r\nend.\r\n");
-        f.window().selectSlot(1);
+        f.probe().selectSlot(1);
         open(f, path);
         f.type(QStringLiteral("x"));
-        f.window().selectSlot(0);
+        f.probe().selectSlot(0);
         f.type(QStringLiteral("untitled\nsecond"));
-        f.window().backup().flush();
+        f.probe().backup().flush();
 
         f.restart(); // the window goes without a quit, as in a crash
-        TMainForm& w = f.window();
+        WindowProbe w = f.probe();
         f.prompts().takeAsked();
         f.prompts().queueDialog(DialogAnswers::click(QStringLiteral("RecoveryRecover")));
-        w.offerRecovery();
+        w.window().offerRecovery();
         QCOMPARE(f.prompts().pendingReplies(), 0);
         QCOMPARE(w.editor(0)->utf8Text(), QByteArray("untitled\nsecond"));
         QCOMPARE(w.slotFile(0), QString());
@@ -373,7 +373,7 @@ private slots:
     {
         WindowFixture f;
         f.type(QStringLiteral("thrown away"));
-        f.window().backup().flush();
+        f.probe().backup().flush();
         QVERIFY(!QDir(f.stateHome() + QStringLiteral("/Quillforge/recovery")).isEmpty());
         f.prompts().queueAnswer(Answer::No);
         QVERIFY(f.window().QuitProgram());
