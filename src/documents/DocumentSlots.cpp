@@ -118,6 +118,11 @@ int DocumentSlots::slotOfFile(const QString& path) const
 
 void DocumentSlots::markModified(int slot)
 {
+    // The program itself wrote the file: what is there now is known, so
+    // neither the next save nor the return to the window takes it for
+    // another program's change.
+    if (const std::optional<FileFingerprint> written = FileFingerprint::ofFile(slotFile(slot)))
+        setFingerprint(slot, *written);
     editor(slot)->setDocumentModified(true);
     commandEvent(DocumentEvent::SlotMarkedModified);
     refreshStatus();

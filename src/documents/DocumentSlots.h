@@ -110,7 +110,8 @@ public:
     void activeDocumentChanged();
     // Marks the document of `slot` modified without changing its text, so
     // that Save, Save all and the save prompts of New and Quit offer it (its
-    // file was overwritten by something other than its text).
+    // file was overwritten by something other than its text, by this
+    // program: the file's new fingerprint is kept).
     void markModified(int slot);
 
 signals:
