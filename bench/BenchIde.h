@@ -9,19 +9,24 @@
 #include "platform/ScriptedPrompts.h"
 #include "support/WindowProbe.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 class BenchIde {
 public:
     BenchIde()
-        : window(m_programDir.path() + QLatin1Char('/'), prompts)
+        : window((setStateHome(), m_programDir.path() + QLatin1Char('/')), prompts)
     {
         window.show();
         EditorTiming::waitUntilExposed(window);
     }
 
 private:
+    // The snapshots of unsaved documents go to a folder of the run's own.
+    void setStateHome() { qputenv("XDG_STATE_HOME", QFile::encodeName(m_stateHome.path())); }
+
     QTemporaryDir m_programDir; // made before the window, which reads it
+    QTemporaryDir m_stateHome;
 
 public:
     ScriptedPrompts prompts;

@@ -7,6 +7,7 @@ set -euo pipefail
 QF_RUN_PACKAGES=(
   cmake g++ make pkg-config dpkg-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libqscintilla2-qt6-dev qt6-translations-l10n libpcre2-dev
+  libssl-dev
   fp-compiler fp-docs gdb
   binutils-mingw-w64-x86-64 cpp
   fonts-liberation fonts-dejavu xterm

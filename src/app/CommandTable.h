@@ -64,6 +64,7 @@ enum class CommandId : std::uint8_t {
     RunToCursor,
     ToggleBreakpoint,
     StopProgram,
+    Preferences,
     LicenceHeader,
     About,
     HelpWin32,
@@ -217,6 +218,9 @@ inline constexpr Command CommandTable[] = {
     {.objectName = "MnuOptions", .kind = CommandKind::Menu, .caption = {"menus", "menOptCapt"}},
     {.id = CommandId::CompilerOptions, .objectName = "Optionsdecompilation1", .menu = "MnuOptions",
      .caption = {"menus", "menoptCCapt"}},
+    {.objectName = "NOptions1", .kind = CommandKind::Separator, .menu = "MnuOptions"},
+    {.id = CommandId::Preferences, .objectName = "Preferences1", .menu = "MnuOptions",
+     .caption = {"menus", "menPrefCapt"}},
     // Its items are one per language file, made at start-up.
     {.id = CommandId::LanguageMenu, .objectName = "MnuLangue", .kind = CommandKind::Menu,
      .caption = {"menus", "menLngCapt"}},

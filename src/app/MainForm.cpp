@@ -8,11 +8,14 @@
 #include "app/HelpCommands.h"
 #include "app/HtmlForm.h"
 #include "app/Icons.h"
+#include "app/PreferencesDialog.h"
 #include "app/ResultsPaneView.h"
 #include "app/Splash.h"
 #include "compile/CompileController.h"
 #include "debug/DebugController.h"
 #include "debug/DebugView.h"
+#include "documents/DiskChangeWatcher.h"
+#include "documents/DocumentBackup.h"
 #include "documents/DocumentSlots.h"
 #include "documents/FileCommands.h"
 #include "documents/RecentFiles.h"
@@ -22,6 +25,7 @@
 #include "i18n/TextTable.h"
 #include "output/OutputController.h"
 #include "platform/DialogDesign.h"
+#include "platform/Preferences.h"
 #include "search/SearchController.h"
 
 #include <QActionEvent>
@@ -117,6 +121,10 @@ TMainForm::TMainForm(const QString& programDir, Prompts& prompts, const QStringL
                                                   texts, recentItems, this);
     m_fileCommands = std::make_unique<FileCommands>(*m_slots, *m_results, *m_recentFiles, m_prompts, texts, this);
     wireDocuments();
+    m_preferences = std::make_unique<Preferences>(m_settings, this);
+    m_backup = std::make_unique<DocumentBackup>(*m_slots, *m_preferences, m_prompts, texts,
+                                                SnapshotStore::defaultFolder(), BackupTiming{}, this);
+    m_diskWatcher = std::make_unique<DiskChangeWatcher>(*m_slots, *m_fileCommands, *m_preferences, texts, this);
 
     resize(DesignClientWidth, DesignClientHeight + menuBar()->sizeHint().height());
     layoutClient();
@@ -417,6 +425,8 @@ void TMainForm::wireCommands()
     onTriggered(CommandId::Compile, compile, &CompileController::Compiler1Click);
     onTriggered(CommandId::CompileAndRun, compile, &CompileController::Compileretlancer1Click);
     onTriggered(CommandId::CompilerOptions, compile, &CompileController::Optionsdecompilation1Click);
+    onTriggered(CommandId::Preferences, this,
+                [this] { PreferencesDialog::run(*m_preferences, m_languageController->texts(), m_prompts); });
     connect(m_results, &ResultsPaneView::messageActivated, compile, &CompileController::ListBox1DblClick);
 
     SearchController* search = m_searchController.get();
@@ -487,8 +497,7 @@ void TMainForm::layoutClient()
     const int tabsWidth = std::min(SlotTabsWidth, std::max(0, width - 4));
     m_tabfichiers->setGeometry(width - (DesignClientWidth - SlotTabsLeft), 8, tabsWidth, 21);
     m_tabfichiers->raise();
-    for (int slot = 0; slot < DocumentSlots::SlotCount; ++slot)
-        m_slots->editor(slot)->setGeometry(0, EditorTop, width, std::max(0, CH - g.editorHeightFromBottom));
+    m_slots->setEditorArea(QRect(0, EditorTop, width, std::max(0, CH - g.editorHeightFromBottom)));
     m_results->setGeometry(0, CH - g.paneTopFromBottom, width, g.paneHeight);
     m_btntab->setGeometry(width - (DesignClientWidth - BtnTabLeft), CH - g.btnTopFromBottom, 49, 19);
     m_btntab->raise();
@@ -633,12 +642,18 @@ bool TMainForm::QuitProgram()
         return false;
     if (!m_recentFiles->SaveSettings())
         return false;
+    m_backup->endRun();
     emit quitRequested();
     // Ends the running loop only. QCoreApplication::quit() would first ask
     // every window to close, running the close-box path (its save prompts
     // and the compiler options' write) a second time.
     QCoreApplication::exit(0);
     return true;
+}
+
+void TMainForm::offerRecovery()
+{
+    m_backup->offerRecovery();
 }
 
 void TMainForm::Quitter1Click()

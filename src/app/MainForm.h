@@ -27,10 +27,13 @@ class QToolBar;
 class CompileController;
 class DebugController;
 class DebugView;
+class DiskChangeWatcher;
+class DocumentBackup;
 class DocumentSlots;
 class FileCommands;
 class LanguageController;
 class OutputController;
+class Preferences;
 class RecentFiles;
 class ResultsPaneView;
 class SearchController;
@@ -53,6 +56,9 @@ public:
     // Step 8 of the creation: waits `delayMs` then offers the first argument.
     void openCommandLineFile(int delayMs = 2000);
 
+    // Offers the unsaved documents of runs that ended without a quit; run
+    // once the window shows.
+    void offerRecovery();
     // The quit routine; returns false when the quit was stopped (a cancelled
     // prompt or a settings file that cannot be written).
     bool QuitProgram();
@@ -133,6 +139,9 @@ private:
     std::unique_ptr<DocumentSlots> m_slots;
     std::unique_ptr<RecentFiles> m_recentFiles;
     std::unique_ptr<FileCommands> m_fileCommands;
+    std::unique_ptr<Preferences> m_preferences;
+    std::unique_ptr<DocumentBackup> m_backup;
+    std::unique_ptr<DiskChangeWatcher> m_diskWatcher;
     std::unique_ptr<CompileController> m_compileController;
     std::unique_ptr<SearchController> m_searchController;
     std::unique_ptr<OutputController> m_outputController;

@@ -74,6 +74,8 @@ int runQuillforge(int argc, char* argv[])
     Tsplash about(contactAddress, compilerSiteAddress);
     about.setMainWindow(&mainForm);
     mainForm.setAboutWindow(&about);
+    // Unsaved documents of a run that ended without a quit.
+    mainForm.offerRecovery();
 
     // 9. The loop ends with a quit that went through.
     const int code = app.exec();

@@ -74,6 +74,10 @@ bool read(const QString& path, LoadedDocument& document, QString* errorText)
     const QFileInfo info(path);
     QFile file(path);
     QString reason;
+    // The stamp before the bytes: a write in between makes the next check
+    // read the file and compare what was read.
+    const qint64 taken = Fingerprint::nowNs();
+    const std::optional<FileStamp> stamp = FileStamp::of(path);
     if (info.isDir())
         reason = QStringLiteral("c'est un dossier");
     else if (!file.open(QIODevice::ReadOnly))
@@ -82,6 +86,8 @@ bool read(const QString& path, LoadedDocument& document, QString* errorText)
         const QByteArray bytes = file.readAll();
         if (file.error() == QFileDevice::NoError) {
             document = fromFileBytes(bytes);
+            if (stamp)
+                document.fingerprint = FileFingerprint::of(*stamp, bytes, taken);
             return true;
         }
         reason = file.errorString();
@@ -123,11 +129,17 @@ bool replaceContents(const QString& path, const QByteArray& fileBytes, QString* 
     return false;
 }
 
-bool write(const QString& path, const QByteArray& fileBytes, QString* errorText)
+bool write(const QString& path, const QByteArray& fileBytes, QString* errorText, FileFingerprint* written)
 {
     QString reason;
-    if (replaceContents(path, fileBytes, &reason))
+    if (replaceContents(path, fileBytes, &reason)) {
+        if (written) {
+            const qint64 taken = Fingerprint::nowNs();
+            const std::optional<FileStamp> stamp = FileStamp::of(path);
+            *written = stamp ? FileFingerprint::of(*stamp, fileBytes, taken) : FileFingerprint{};
+        }
         return true;
+    }
     if (errorText)
         *errorText = QStringLiteral("Impossible d'enregistrer le fichier \"%1\".\n%2")
                          .arg(QDir::toNativeSeparators(path), reason);

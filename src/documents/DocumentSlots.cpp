@@ -40,10 +40,13 @@ void DocumentSlots::switchToSlot(int slot)
 {
     const int n = std::clamp(slot, 0, SlotCount - 1);
     // The editor about to be shown takes the window's current layout.
-    const QSize size = ActiveEditor()->size();
-    for (SlotEditor* each : m_editors)
-        each->resize(size);
+    if (!m_editorArea.isValid()) {
+        const QSize size = ActiveEditor()->size();
+        for (SlotEditor* each : m_editors)
+            each->resize(size);
+    }
     m_shownSlot = n;
+    layoutEditors();
     for (int s = 0; s < SlotCount; ++s)
         editor(s)->setVisible(s == n);
     makeSlotCurrent(n);
@@ -115,7 +118,65 @@ int DocumentSlots::slotOfFile(const QString& path) const
 
 void DocumentSlots::markModified(int slot)
 {
+    // The program itself wrote the file: what is there now is known, so
+    // neither the next save nor the return to the window takes it for
+    // another program's change.
+    if (const std::optional<FileFingerprint> written = FileFingerprint::ofFile(slotFile(slot)))
+        setFingerprint(slot, *written);
     editor(slot)->setDocumentModified(true);
     commandEvent(DocumentEvent::SlotMarkedModified);
     refreshStatus();
+}
+
+void DocumentSlots::setFingerprint(int slot, const FileFingerprint& fingerprint)
+{
+    m_fingerprints[std::size_t(slot)] = fingerprint;
+    emit fileFingerprintChanged(slot);
+}
+
+void DocumentSlots::setEditorArea(const QRect& area)
+{
+    m_editorArea = area;
+    layoutEditors();
+}
+
+void DocumentSlots::setNoticeBar(int slot, QWidget* bar)
+{
+    m_noticeBars[std::size_t(slot)] = bar;
+    if (bar)
+        bar->hide();
+    layoutEditors();
+}
+
+void DocumentSlots::showNotice(int slot, bool show)
+{
+    if (m_noticeWanted[std::size_t(slot)] == show)
+        return;
+    m_noticeWanted[std::size_t(slot)] = show;
+    layoutEditors();
+}
+
+void DocumentSlots::layoutEditors()
+{
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        QWidget* bar = m_noticeBars[std::size_t(slot)];
+        const bool barShown = bar && m_noticeWanted[std::size_t(slot)] && slot == m_shownSlot;
+        if (bar && !barShown)
+            bar->hide();
+        if (!m_editorArea.isValid())
+            continue;
+        QRect area = m_editorArea;
+        if (barShown) {
+            const int height = std::min(bar->sizeHint().height(), area.height());
+            bar->setGeometry(area.x(), area.y(), area.width(), height);
+            area.setTop(area.top() + height);
+        }
+        editor(slot)->setGeometry(area);
+    }
+    // Shown last, once in place.
+    QWidget* shownBar = m_noticeBars[std::size_t(m_shownSlot)];
+    if (shownBar && m_noticeWanted[std::size_t(m_shownSlot)]) {
+        shownBar->show();
+        shownBar->raise();
+    }
 }

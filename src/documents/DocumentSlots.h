@@ -15,6 +15,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <QUrl>
 
@@ -69,6 +70,26 @@ public:
     const DocumentFormat& format(int slot) const { return m_formats[std::size_t(slot)]; }
     void setFormat(int slot, const DocumentFormat& format) { m_formats[std::size_t(slot)] = format; }
 
+    // What the slot's file was when its document was last read from it or
+    // written to it; null for an untitled slot.
+    const FileFingerprint& fingerprint(int slot) const { return m_fingerprints[std::size_t(slot)]; }
+    // After a read or a write of the slot's file, or when the slot is
+    // cleared: emits fileFingerprintChanged.
+    void setFingerprint(int slot, const FileFingerprint& fingerprint);
+    // A newer fingerprint of the same bytes (only the stamp moved): kept
+    // quietly.
+    void refreshFingerprint(int slot, const FileFingerprint& fingerprint)
+    {
+        m_fingerprints[std::size_t(slot)] = fingerprint;
+    }
+
+    // Where the editors go in the window. A slot's notice bar, while it is
+    // wanted and the slot is shown, takes the top of that area.
+    void setEditorArea(const QRect& area);
+    void setNoticeBar(int slot, QWidget* bar);
+    void showNotice(int slot, bool show);
+    bool isNoticeShown(int slot) const { return m_noticeWanted[std::size_t(slot)]; }
+
     const DocumentCommandStates& commandStates() const { return m_states; }
     // Applies `event` to the command states, from the active slot's state.
     void commandEvent(DocumentEvent event);
@@ -89,7 +110,8 @@ public:
     void activeDocumentChanged();
     // Marks the document of `slot` modified without changing its text, so
     // that Save, Save all and the save prompts of New and Quit offer it (its
-    // file was overwritten by something other than its text).
+    // file was overwritten by something other than its text, by this
+    // program: the file's new fingerprint is kept).
     void markModified(int slot);
 
 signals:
@@ -100,9 +122,16 @@ signals:
     void activeDocumentEdited();
     // Local files dropped on an editor: offered like files dropped on the window.
     void filesDropped(const QList<QUrl>& urls);
+    void fileFingerprintChanged(int slot);
 
 private:
+    void layoutEditors();
+
     std::array<SlotEditor*, SlotCount> m_editors{};
+    std::array<FileFingerprint, SlotCount> m_fingerprints;
+    std::array<QWidget*, SlotCount> m_noticeBars{};
+    std::array<bool, SlotCount> m_noticeWanted{};
+    QRect m_editorArea;
     std::array<QString, SlotCount> m_files;
     std::array<DocumentFormat, SlotCount> m_formats;
     int m_currentSlot = 0;

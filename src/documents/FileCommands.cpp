@@ -47,6 +47,7 @@ void FileCommands::ClearSlot()
     m_slots.setFormat(m_slots.CurrentSlot(), DocumentFormat{});
     m_slots.setCurrentFileName(QString());
     m_slots.setSlotFile(m_slots.CurrentSlot(), QString());
+    m_slots.setFingerprint(m_slots.CurrentSlot(), FileFingerprint{});
     m_slots.commandEvent(DocumentEvent::SlotCleared);
     m_results.clearResults();
     m_slots.refreshStatus();
@@ -91,6 +92,7 @@ bool FileCommands::LoadIntoActiveSlot()
     const int slot = m_slots.shownSlot();
     m_slots.setFormat(slot, document.format);
     m_slots.setSlotFile(slot, name);
+    m_slots.setFingerprint(slot, document.fingerprint);
     m_slots.setCurrentSlot(slot);
     editor->show();
     editor->setFocus();
@@ -144,9 +146,30 @@ void FileCommands::OpenGivenFile(const QString& path)
 
 // ---------------------------------------------------------------------------
 
-bool FileCommands::writeActiveEditor(const QString& path)
+bool FileCommands::mayOverwrite(int slot, const QString& path)
+{
+    // Only the slot's own file has a known past; a file chosen in the save
+    // dialog was asked about there.
+    const FileFingerprint& known = m_slots.fingerprint(slot);
+    if (path != m_slots.slotFile(slot) || known.isNull())
+        return true;
+    const DiskCheck check = checkDisk(known, path);
+    if (check.state == DiskState::Same) {
+        m_slots.refreshFingerprint(slot, check.disk);
+        return true;
+    }
+    const MessageKey what = check.state == DiskState::Deleted ? MessageKey{"erreur", "disque_supprime"}
+                                                              : MessageKey{"erreur", "disque_modifie"};
+    const QString question = substitute(m_texts.value(what), {Paths::fileNameOf(path)}) + QStringLiteral("\r\n")
+        + m_texts.value({"erreur", "ecraser"});
+    return m_prompts.confirmYesNo(question) == Prompts::Answer::Yes;
+}
+
+FileCommands::SaveOutcome FileCommands::writeActiveEditor(const QString& path, bool askOverDiskChange)
 {
     const int slot = m_slots.CurrentSlot();
+    if (askOverDiskChange && !mayOverwrite(slot, path))
+        return SaveOutcome::Declined;
     const QByteArray text = m_slots.ActiveEditor()->textForSaving();
     DocumentFormat format = m_slots.format(slot);
     // Never write a character the file's encoding cannot hold: the user
@@ -155,25 +178,27 @@ bool FileCommands::writeActiveEditor(const QString& path)
         const QString question = m_texts.value({"erreur", "enr_utf8"}) + QStringLiteral("\r\n")
             + Paths::fileNameOf(path);
         if (m_prompts.confirm(question) != Prompts::Answer::Yes)
-            return false;
+            return SaveOutcome::Failed;
         format.encoding = TextEncoding::Utf8;
     }
     QString error;
-    if (!DocumentFile::write(path, DocumentFile::toFileBytes(text, format), &error)) {
+    FileFingerprint written;
+    if (!DocumentFile::write(path, DocumentFile::toFileBytes(text, format), &error, &written)) {
         m_prompts.error(error);
-        return false;
+        return SaveOutcome::Failed;
     }
     m_slots.setFormat(slot, format);
-    return true;
+    m_slots.setFingerprint(slot, written);
+    return SaveOutcome::Saved;
 }
 
-FileCommands::SaveOutcome FileCommands::save()
+FileCommands::SaveOutcome FileCommands::save(bool askOverDiskChange)
 {
     if (m_slots.CurrentFileName().isEmpty())
         return saveAs();
     const QString name = m_slots.CurrentFileName();
-    if (!writeActiveEditor(name))
-        return SaveOutcome::Failed;
+    if (const SaveOutcome written = writeActiveEditor(name, askOverDiskChange); written != SaveOutcome::Saved)
+        return written;
     // A settings file that cannot be written stops here: the file is written
     // but the document stays marked modified.
     if (!m_recentFiles.UpdateRecentFiles(name))
@@ -190,8 +215,11 @@ FileCommands::SaveOutcome FileCommands::saveAs()
     const bool confirmed = m_prompts.saveFile(m_saveDialog);
     SaveOutcome outcome = SaveOutcome::DialogCancelled;
     if (confirmed) {
-        if (!writeActiveEditor(m_saveDialog.fileName))
-            return SaveOutcome::Failed; // name and modified mark unchanged
+        // Over the slot's own file the question of a change on disk is asked
+        // as by Save; the name and the modified mark stay as they were when
+        // nothing is written.
+        if (const SaveOutcome written = writeActiveEditor(m_saveDialog.fileName, true); written != SaveOutcome::Saved)
+            return written;
         m_slots.setCurrentFileName(m_saveDialog.fileName);
         m_slots.setSlotFile(m_slots.CurrentSlot(), m_saveDialog.fileName);
         m_slots.ActiveEditor()->setDocumentModified(false);
@@ -222,12 +250,48 @@ void FileCommands::actfilesaveallExecute()
         m_slots.switchToSlot(n);
         if (m_slots.editor(n)->isDocumentModified()) {
             m_slots.makeSlotCurrent(n);
-            save(); // a cancelled or failed save leaves the slot modified; go on
+            // A cancelled or failed save leaves the slot modified and the
+            // walk goes on; a file the user would not overwrite ends it, as a
+            // Cancel would, with Save all still available.
+            if (save() == SaveOutcome::Declined) {
+                m_slots.switchToSlot(shown);
+                return;
+            }
         }
     }
     m_slots.switchToSlot(shown);
     m_slots.commandEvent(DocumentEvent::SaveAllDone);
     m_slots.refreshStatus();
+}
+
+bool FileCommands::saveOverDiskChange()
+{
+    return save(false) == SaveOutcome::Saved;
+}
+
+bool FileCommands::reloadFromDisk(int slot)
+{
+    SlotEditor* editor = m_slots.editor(slot);
+    const QString name = m_slots.slotFile(slot);
+    if (name.isEmpty())
+        return false;
+    if (editor->isDocumentModified()) {
+        const QString question = substitute(m_texts.value({"erreur", "recharger_modif"}), {Paths::fileNameOf(name)});
+        if (m_prompts.confirmYesNo(question) != Prompts::Answer::Yes)
+            return false;
+    }
+    LoadedDocument document;
+    QString error;
+    if (!DocumentFile::read(name, document, &error)) {
+        m_prompts.error(error);
+        return false;
+    }
+    editor->reloadUtf8(document.editorText);
+    m_slots.setFormat(slot, document.format);
+    m_slots.setFingerprint(slot, document.fingerprint);
+    if (slot == m_slots.CurrentSlot())
+        m_slots.refreshStatus();
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -249,8 +313,11 @@ bool FileCommands::askAboutActiveSlot(const QString& untitledPlace)
         break;
     }
     // The user asked for the text to be kept: a save that did not happen
-    // (failed, or its save-as dialog cancelled) ends the command rather than
-    // let it clear or quit over the unsaved text.
+    // (failed, declined over a change on disk, or its save-as dialog
+    // cancelled) ends the command rather than let it clear or quit over the
+    // unsaved text. For a quit this departs on purpose from the usual order,
+    // in which a save-as dialog cancelled after "Yes" let the quit go on and
+    // threw away the text the user had just asked to keep.
     return save() == SaveOutcome::Saved;
 }
 

@@ -33,6 +33,14 @@ public:
     bool AskSaveAll();
     bool AskSaveCurrent();
 
+    // Loads the slot's file again over its text, as one step that undo
+    // takes back; asks first when the document is modified. False when the
+    // user declined or the file could not be read (with a message).
+    bool reloadFromDisk(int slot);
+    // Save of the active document over its file, which the user has been
+    // told was deleted or changed on disk: no question about it.
+    bool saveOverDiskChange();
+
     Prompts::OpenDialogState& openDialogState() { return m_openDialog; }
     Prompts::SaveDialogState& saveDialogState() { return m_saveDialog; }
 
@@ -53,10 +61,14 @@ signals:
     void windowNeeded();
 
 private:
-    enum class SaveOutcome { Saved, DialogCancelled, Failed };
-    SaveOutcome save();
+    // Declined: the file changed on disk since it was read or saved, and the
+    // user would not overwrite it; like a Cancel, it ends a Save all or a
+    // quit.
+    enum class SaveOutcome { Saved, DialogCancelled, Declined, Failed };
+    SaveOutcome save(bool askOverDiskChange = true);
     SaveOutcome saveAs();
-    bool writeActiveEditor(const QString& path);
+    SaveOutcome writeActiveEditor(const QString& path, bool askOverDiskChange);
+    bool mayOverwrite(int slot, const QString& path);
     // Asks whether to save the active slot's unsaved text, naming its file,
     // or `untitledPlace` for an untitled document; false when the command is
     // to end (Cancel, or a save that did not happen).

@@ -277,8 +277,40 @@ void SlotEditor::loadUtf8(const QByteArray& utf8)
     updateSymbolMargin();
     m_untrimmedEdits = 0;
     m_redoSteps.clear();
-    m_documentModified = false;
     m_loading = false;
+    setDocumentModified(false);
+    updateGutterWidth();
+}
+
+void SlotEditor::setDocumentModified(bool modified)
+{
+    if (m_documentModified == modified)
+        return;
+    m_documentModified = modified;
+    emit documentModifiedChanged(modified);
+}
+
+void SlotEditor::reloadUtf8(const QByteArray& utf8)
+{
+    m_loading = true;
+    const bool wasReadOnly = isReadOnly();
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const int caretLine = int(SendScintilla(SCI_LINEFROMPOSITION, caret));
+    const int caretColumn = int(caret - SendScintilla(SCI_POSITIONFROMLINE, caretLine));
+    const long firstVisible = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    SendScintilla(SCI_SETREADONLY, 0);
+    SendScintilla(SCI_BEGINUNDOACTION);
+    SendScintilla(SCI_TARGETWHOLEDOCUMENT);
+    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()), utf8.constData());
+    SendScintilla(SCI_ENDUNDOACTION);
+    SendScintilla(SCI_SETREADONLY, wasReadOnly ? 1 : 0);
+    SendScintilla(SCI_MARKERDELETEALL, EditedLineMarker);
+    m_untrimmedEdits = 0;
+    m_redoSteps.clear();
+    setCaretLineAndByteColumn(caretLine + 1, caretColumn + 1);
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, firstVisible);
+    m_loading = false;
+    setDocumentModified(false);
     updateGutterWidth();
 }
 
@@ -286,8 +318,20 @@ QByteArray SlotEditor::utf8Text() const
 {
     auto* self = const_cast<SlotEditor*>(this);
     const long length = self->SendScintilla(SCI_GETLENGTH);
-    const char* data = reinterpret_cast<const char*>(self->SendScintilla(SCI_GETCHARACTERPOINTER));
-    return QByteArray(data, length);
+    // Copied in the two parts on either side of the buffer's gap, which
+    // stays where the typing is: asking for the whole text in one piece
+    // would move it, and typing near the top of a large text would then
+    // move all of it back at the next key.
+    const long gap = std::clamp(long(self->SendScintilla(SCI_GETGAPPOSITION)), 0L, length);
+    QByteArray text(length, Qt::Uninitialized);
+    if (gap > 0)
+        std::memcpy(text.data(), reinterpret_cast<const char*>(self->SendScintilla(SCI_GETRANGEPOINTER, 0, gap)),
+                    std::size_t(gap));
+    if (length > gap)
+        std::memcpy(text.data() + gap,
+                    reinterpret_cast<const char*>(self->SendScintilla(SCI_GETRANGEPOINTER, gap, length - gap)),
+                    std::size_t(length - gap));
+    return text;
 }
 
 void SlotEditor::clearAll()

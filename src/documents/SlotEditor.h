@@ -28,7 +28,7 @@ public:
     // commands; unlike the editor's save point, undoing every change does not
     // clear it.
     bool isDocumentModified() const { return m_documentModified; }
-    void setDocumentModified(bool modified) { m_documentModified = modified; }
+    void setDocumentModified(bool modified);
 
     // Pascal or C syntax colouring; a no-op when the kind does not change.
     void setHighlighter(Highlighter highlighter);
@@ -47,6 +47,11 @@ public:
     // Clears text and undo history; not modified. Read-only mark and
     // highlighter stay.
     void clearAll();
+    // Replaces the whole text with `utf8` as the file's new content: one step
+    // that undo takes back, not modified afterwards, no change signal; the
+    // caret and the view stay on their lines where the text still has them.
+    // Also done to a read-only document.
+    void reloadUtf8(const QByteArray& utf8);
 
     // Caret as the status bar shows it: 1-based line and column (columns
     // count characters, a tab counting as one).
@@ -91,6 +96,8 @@ signals:
     // A change of the text made through the editor (typing, deleting, pasting,
     // undo, redo); loading and clearing are not such changes.
     void userChanged();
+    // The modified mark was set or cleared.
+    void documentModifiedChanged(bool modified);
     void clicked();
     void keyReleased();
     // Local files dropped on the editor: the main window decides what to do.

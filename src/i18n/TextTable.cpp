@@ -22,3 +22,20 @@ QString TextTable::defaultValue(MessageKey key)
     }
     return QString();
 }
+
+QString substitute(const QString& pattern, const QStringList& arguments)
+{
+    QString result;
+    qsizetype next = 0;
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype at = pattern.indexOf(QStringLiteral("%s"), from);
+        if (at < 0 || next >= arguments.size())
+            break;
+        result += QStringView(pattern).mid(from, at - from);
+        result += arguments.at(next++);
+        from = at + 2;
+    }
+    result += QStringView(pattern).mid(from);
+    return result;
+}

@@ -8,6 +8,7 @@
 #include "LanguageDefaults.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -87,3 +88,8 @@ private:
 
     std::array<QString, TextTableSize> m_values;
 };
+
+// `pattern` (a text of the table) with each "%s" replaced by the next of
+// `arguments`, in one pass: a text from a language file is never used as a
+// format string, and an argument holding "%s" stays as it is.
+QString substitute(const QString& pattern, const QStringList& arguments);

@@ -34,26 +34,6 @@ const ExportCommand ExportCommands[] = {
     {".tex", &LatexWriter::write},
 };
 
-// `pattern` with each "%s" replaced by the next of `arguments`, in one pass:
-// a text from a language file is never used as a format string, and an
-// argument holding "%s" stays as it is.
-QString substitute(const QString& pattern, const QStringList& arguments)
-{
-    QString result;
-    qsizetype next = 0;
-    qsizetype from = 0;
-    while (true) {
-        const qsizetype at = pattern.indexOf(QStringLiteral("%s"), from);
-        if (at < 0 || next >= arguments.size())
-            break;
-        result += QStringView(pattern).mid(from, at - from);
-        result += arguments.at(next++);
-        from = at + 2;
-    }
-    result += QStringView(pattern).mid(from);
-    return result;
-}
-
 // The export's font and colours: Courier New, 10 points, black, on the
 // system's window colour.
 void applyExportLook(StyledText& text)

@@ -7,6 +7,10 @@
 namespace Paths {
 // Folder of the running executable, ending in "/".
 QString executableDir();
+// The user's folder for state that outlives a run but is no setting:
+// $XDG_STATE_HOME when it is an absolute path, else ~/.local/state; without
+// a trailing "/".
+QString stateHome();
 // Linux file systems have no short names: the path comes back unchanged.
 QString ShortPath(const QString& path);
 // The extension of the file-name part, from its last "." (dot included);

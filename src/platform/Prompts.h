@@ -48,6 +48,9 @@ public:
     // Question with Yes, No and Cancel and a question icon; Enter gives
     // `defaultAnswer`, Escape Cancel.
     virtual Answer confirm(const QString& text, Answer defaultAnswer = Answer::Yes) = 0;
+    // Question with Yes and No and a question icon, for a step that cannot
+    // be taken back: No is the default button and the answer to Escape.
+    virtual Answer confirmYesNo(const QString& text) = 0;
     // Plain message with an OK button, titled `title` (the application's
     // title when empty), with no icon unless one is asked for.
     virtual void inform(const QString& text, const QString& title = QString(), Icon icon = Icon::None) = 0;

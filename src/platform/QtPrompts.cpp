@@ -127,6 +127,18 @@ Prompts::Answer QtPrompts::confirm(const QString& text, Answer defaultAnswer)
     }
 }
 
+Prompts::Answer QtPrompts::confirmYesNo(const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmation"), text, QMessageBox::Yes | QMessageBox::No,
+                    parentWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    const int answer = box.exec();
+    giveFocusBack(parentWindow());
+    return answer == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
 void QtPrompts::inform(const QString& text, const QString& title, Icon icon)
 {
     showPlain(parentWindow(), icon == Icon::Information ? QMessageBox::Information : QMessageBox::NoIcon,

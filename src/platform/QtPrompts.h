@@ -9,6 +9,7 @@
 class QtPrompts : public Prompts {
 public:
     Answer confirm(const QString& text, Answer defaultAnswer = Answer::Yes) override;
+    Answer confirmYesNo(const QString& text) override;
     void inform(const QString& text, const QString& title = QString(), Icon icon = Icon::None) override;
     void error(const QString& text) override;
     bool openFile(OpenDialogState& state) override;

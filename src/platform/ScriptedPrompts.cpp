@@ -20,6 +20,14 @@ Prompts::Answer ScriptedPrompts::confirm(const QString& text, Answer defaultAnsw
     return nextReply(Kind::Confirm).answer;
 }
 
+Prompts::Answer ScriptedPrompts::confirmYesNo(const QString& text)
+{
+    m_asked.append({Kind::YesNo, text, {}, Icon::None, Answer::No});
+    // An unscripted question gets the dialog's own default, No.
+    const Answer answer = nextReply(Kind::YesNo).answer;
+    return answer == Answer::Yes ? Answer::Yes : Answer::No;
+}
+
 void ScriptedPrompts::inform(const QString& text, const QString& title, Icon icon)
 {
     // Message boxes with only OK need no scripted reply.

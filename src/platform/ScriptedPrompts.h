@@ -11,7 +11,7 @@
 
 class ScriptedPrompts : public Prompts {
 public:
-    enum class Kind { Confirm, Inform, Error, Open, Save, Print, Dialog, Beep };
+    enum class Kind { Confirm, YesNo, Inform, Error, Open, Save, Print, Dialog, Beep };
 
     struct Asked {
         Kind kind;
@@ -48,6 +48,7 @@ public:
     void queueDialog(std::function<int(QDialog&)> act);
 
     Answer confirm(const QString& text, Answer defaultAnswer = Answer::Yes) override;
+    Answer confirmYesNo(const QString& text) override;
     void inform(const QString& text, const QString& title = QString(), Icon icon = Icon::None) override;
     void error(const QString& text) override;
     bool openFile(OpenDialogState& state) override;

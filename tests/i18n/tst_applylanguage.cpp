@@ -21,7 +21,7 @@ class tst_ApplyLanguage : public QObject {
     Q_OBJECT
 
 private:
-    // Checks every one of the 147 texts against its French default or its
+    // Checks every text of the table against its French default or its
     // override, in the text table and on the window.
     static void verifyAllTexts(const FakeMainWindow& window, const TextTable& table, const Overrides& overrides)
     {

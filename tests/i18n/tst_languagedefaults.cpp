@@ -17,12 +17,13 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<int>("keys");
         QTest::addColumn<int>("reads");
-        QTest::newRow("erreur: 18 keys") << "erreur" << 18 << 18;
-        QTest::newRow("menus: 67 keys, EdUndoHint read twice") << "menus" << 67 << 68;
-        QTest::newRow("Dialog: 27 keys") << "Dialog" << 27 << 27;
+        QTest::newRow("erreur: 25 keys") << "erreur" << 25 << 25;
+        QTest::newRow("menus: 68 keys, EdUndoHint read twice") << "menus" << 68 << 69;
+        QTest::newRow("Dialog: 40 keys") << "Dialog" << 40 << 40;
         QTest::newRow("status: 1 key") << "status" << 1 << 1;
         QTest::newRow("optiondialog: 46 keys") << "optiondialog" << 46 << 46;
         QTest::newRow("debug: 34 keys") << "debug" << 34 << 34;
+        QTest::newRow("prefdialog: 9 keys") << "prefdialog" << 9 << 9;
     }
 
     void sectionsComeInReadingOrder()
@@ -31,7 +32,7 @@ private slots:
         QFETCH(int, keys);
         QFETCH(int, reads);
 
-        static const QStringList order{"erreur", "menus", "Dialog", "status", "optiondialog", "debug"};
+        static const QStringList order{"erreur", "menus", "Dialog", "status", "optiondialog", "debug", "prefdialog"};
         const int rank = order.indexOf(section);
         int readCount = 0;
         QSet<QString> seen;

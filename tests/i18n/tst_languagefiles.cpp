@@ -123,7 +123,7 @@ private slots:
         for (const auto& entry : entries)
             keys << entry.first;
         QCOMPARE(keys, tableKeys());
-        QCOMPARE(sections, (QStringList{"erreur", "menus", "Dialog", "status", "optiondialog", "debug"}));
+        QCOMPARE(sections, (QStringList{"erreur", "menus", "Dialog", "status", "optiondialog", "debug", "prefdialog"}));
     }
 
     void frenchFileGivesEveryDefault()
@@ -213,6 +213,14 @@ private slots:
                                                        "Dialog/Ok",       "Dialog/Annuler"};
         QTest::newRow("confirmation dialog")
             << QStringList{"Dialog/Ok", "Dialog/Non", "Dialog/Annuler", "Dialog/Ouiptous"};
+        QTest::newRow("Options menu") << QStringList{"menus/menoptCCapt", "menus/menPrefCapt"};
+        // The bar's buttons share the window with the menu bar.
+        QTest::newRow("notice bar beside the menu bar")
+            << QStringList{"menus/MenFichier", "menus/MenEdit",        "menus/MenSearch",  "menus/MenOutCaption",
+                           "menus/menOptCapt", "menus/menLngCapt",     "menus/menInsCapt", "menus/MenAideCapt",
+                           "Dialog/recharger", "Dialog/reenregistrer", "Dialog/ignorer"};
+        QTest::newRow("recovery dialog") << QStringList{"Dialog/recuperer", "Dialog/supprimer", "Dialog/plus_tard"};
+        QTest::newRow("preferences dialog") << QStringList{"Dialog/Ok", "Dialog/Annuler"};
     }
 
     void englishAcceleratorsAreDistinctWithinEachMenu()

@@ -7,6 +7,7 @@
 #include "InstallTestSupport.h"
 
 #include "support/TestFiles.h"
+#include "support/Xvfb.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -134,21 +135,9 @@ bool TestInstalledIde::press(const QString& display, const QString& title, const
 
 void TestInstalledIde::startsFromTheLinkAndWorksFromItsFolder()
 {
-    // A display of its own, numbered by the server itself so that tests run
-    // side by side do not meet. Without auto-repeat: on a busy machine a key
-    // held between press and release would otherwise type again, into the
-    // editor once the dialog has gone.
     QProcess xvfb;
-    xvfb.start(QStringLiteral("Xvfb"),
-               {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                QStringLiteral("-r")});
-    QVERIFY2(xvfb.waitForStarted(), "Xvfb is missing (scripts/setup.sh installs it)");
-    QByteArray number;
-    while (!number.endsWith('\n') && xvfb.waitForReadyRead(30000))
-        number += xvfb.readAllStandardOutput();
-    QVERIFY2(!number.trimmed().isEmpty(), "Xvfb gave no display number");
-    const QString display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+    const QString display = Xvfb::start(xvfb);
+    QVERIFY2(!display.isEmpty(), "Xvfb did not start (scripts/setup.sh installs it)");
 
     // The user's HOME with the English language chosen; its texts differ
     // from the built-in French ones, so the dialog's title shows that the

@@ -5,6 +5,8 @@
 #include "CommandFixture.h"
 #include "OutputTestSupport.h"
 
+#include "platform/FileFingerprint.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -146,6 +148,9 @@ private slots:
         f.documents.editor(2)->loadUtf8(page);
         f.documents.setSlotFile(2, f.path("page.html"));
         f.load(Source, f.path("prog.pas"));
+        // What each file was when its document was read, as a real load keeps it.
+        f.documents.setFingerprint(0, *FileFingerprint::ofFile(f.path("prog.pas")));
+        f.documents.setFingerprint(2, *FileFingerprint::ofFile(f.path("page.html")));
         const QByteArray before = readFile(f.path(written));
 
         f.saveDialog.fileName = f.path(chosen);
@@ -175,6 +180,9 @@ private slots:
         QCOMPARE(f.documents.commandStates().saveAll, replaced);
         QCOMPARE(f.documents.commandStates().save, replaced && slot == 0);
         QCOMPARE(f.documents.editor(2 - slot)->isDocumentModified(), false);
+        // The export was this program's own write, asked for: the save that
+        // follows must not take it for another program's change and ask again.
+        QCOMPARE(checkDisk(f.documents.fingerprint(slot), f.path(written)).state, DiskState::Same);
     }
 
     void emptyDocumentWritesNothing_data()

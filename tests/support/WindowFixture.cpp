@@ -6,6 +6,8 @@
 
 WindowFixture::WindowFixture(const QStringList& languageFiles, const QStringList& arguments)
 {
+    // No test keeps anything in the user's own state folder.
+    qputenv("XDG_STATE_HOME", QFile::encodeName(m_state.path()));
     for (const QString& name : languageFiles)
         QFile::copy(QStringLiteral(QF_BUILD_PROGRAM_DIR) + name, programDir() + name);
     restart(arguments);

@@ -30,6 +30,8 @@ public:
     // A file in a second temporary folder (the user's documents).
     QString writeDocument(const QString& name, const QByteArray& bytes);
     QString documentPath(const QString& name) const { return m_docs.path() + QLatin1Char('/') + name; }
+    // $XDG_STATE_HOME of the window, without a trailing "/".
+    QString stateHome() const { return m_state.path(); }
     static QByteArray readFile(const QString& path);
 
     // Builds a window again over the same program folder, as a new run would.
@@ -41,6 +43,7 @@ public:
 private:
     QTemporaryDir m_dir;
     QTemporaryDir m_docs;
+    QTemporaryDir m_state; // $XDG_STATE_HOME: the snapshots of unsaved documents
     ScriptedPrompts m_prompts;
     std::unique_ptr<TMainForm> m_window;
 };

@@ -8,12 +8,15 @@
 #include "app/OutputBuffer.h"
 #include "app/ResultsPaneView.h"
 #include "compile/CompileController.h"
+#include "documents/DiskChangeWatcher.h"
+#include "documents/DocumentBackup.h"
 #include "documents/DocumentSlots.h"
 #include "documents/FileCommands.h"
 #include "documents/RecentFiles.h"
 #include "documents/SlotEditor.h"
 #include "i18n/LanguageController.h"
 #include "output/OutputController.h"
+#include "platform/Preferences.h"
 
 #include <QAction>
 #include <QLabel>
@@ -79,6 +82,9 @@ public:
     CompileController& compileController() const { return part<CompileController>(); }
     OutputController& outputController() const { return part<OutputController>(); }
     LanguageController& languageController() const { return part<LanguageController>(); }
+    Preferences& preferences() const { return part<Preferences>(); }
+    DocumentBackup& backup() const { return part<DocumentBackup>(); }
+    DiskChangeWatcher& diskWatcher() const { return part<DiskChangeWatcher>(); }
 
 private:
     TMainForm& m_window;
