@@ -10,6 +10,7 @@
 #include "compile/TerminalLauncher.h"
 #include "compile/Toolchain.h"
 #include "platform/TextCodec.h"
+#include "support/EditorCaret.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -52,21 +53,8 @@ void chooseMessage(CompileFixture& f, int row)
     f.controller->ListBox1DblClick();
 }
 
-// The editor's bytes from the caret to the end of its line, and its line (1-based).
-QByteArray textFromCaret(SlotEditor* editor)
-{
-    const long position = editor->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
-    const long line = editor->SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, position);
-    const long end = editor->SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION, line);
-    return editor->utf8Text().mid(position, end - position);
-}
-
-int caretLine(SlotEditor* editor)
-{
-    const long position = editor->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
-    return int(editor->SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, position)) + 1;
-}
-
+using EditorCaret::caretLine;
+using EditorCaret::textFromCaret;
 using TestFiles::writeFile;
 
 QString resourceCompilerOf(CompileFixture& f)

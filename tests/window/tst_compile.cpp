@@ -2,6 +2,7 @@
 // compiler: its toolbar button, the results pane it fills and expands, and
 // the message list's double-click back into the editor. The command's own
 // rules are tested on the compile controller alone (tests/compile).
+#include "support/EditorCaret.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
 
@@ -64,21 +65,8 @@ void doubleClick(QListWidget* list, QListWidgetItem* item)
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
 }
 
-// The editor's bytes from the caret to the end of its line, and its line (1-based).
-QByteArray textFromCaret(SlotEditor* editor)
-{
-    const long position = editor->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
-    const long line = editor->SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, position);
-    const long end = editor->SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION, line);
-    return editor->utf8Text().mid(position, end - position);
-}
-
-int caretLine(SlotEditor* editor)
-{
-    const long position = editor->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
-    return int(editor->SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, position)) + 1;
-}
-
+using EditorCaret::caretLine;
+using EditorCaret::textFromCaret;
 using TestFiles::writeFile;
 
 const QFile::Permissions Executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
