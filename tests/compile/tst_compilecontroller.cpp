@@ -11,6 +11,7 @@
 #include "compile/Toolchain.h"
 #include "platform/TextCodec.h"
 #include "support/EditorCaret.h"
+#include "support/PascalSamples.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -25,16 +26,8 @@
 
 namespace {
 
-const QByteArray HelloProgram = "program hello;\n"
-                                "begin\n"
-                                "  writeln('Bonjour depuis Quillforge');\n"
-                                "end.\n";
-
-// "x" is not declared: the compiler names its line and column.
-const QByteArray OwnErrorProgram = "program hello;\n"
-                                   "begin\n"
-                                   "  writeln(x);\n"
-                                   "end.\n";
+using PascalSamples::HelloProgram;
+using PascalSamples::OwnErrorProgram;
 
 // The position of the first message matching `pattern`; -1 when none does.
 int findMessage(const QStringList& messages, const QRegularExpression& pattern)

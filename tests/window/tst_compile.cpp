@@ -3,6 +3,7 @@
 // the message list's double-click back into the editor. The command's own
 // rules are tested on the compile controller alone (tests/compile).
 #include "support/EditorCaret.h"
+#include "support/PascalSamples.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
 
@@ -21,16 +22,8 @@
 
 namespace {
 
-const QByteArray HelloProgram = "program hello;\n"
-                                "begin\n"
-                                "  writeln('Bonjour depuis Quillforge');\n"
-                                "end.\n";
-
-// "x" is not declared: the compiler names its line and column.
-const QByteArray OwnErrorProgram = "program hello;\n"
-                                   "begin\n"
-                                   "  writeln(x);\n"
-                                   "end.\n";
+using PascalSamples::HelloProgram;
+using PascalSamples::OwnErrorProgram;
 
 void loadDocument(WindowFixture& f, const QString& path)
 {
