@@ -29,6 +29,9 @@ public:
     // Loads CurrentFileName into the active slot; false (with a message) when
     // the file cannot be read, leaving the slot's text and name as they were.
     bool LoadIntoActiveSlot();
+    // Loads `path` into the slot shown as LoadIntoActiveSlot does, without
+    // showing the window: a document of the last session, at start.
+    bool reopen(const QString& path);
     void OpenGivenFile(const QString& path);
     bool AskSaveAll();
     bool AskSaveCurrent();
@@ -56,6 +59,7 @@ private:
     enum class SaveOutcome { Saved, DialogCancelled, Failed };
     SaveOutcome save();
     SaveOutcome saveAs();
+    bool load(bool showWindow);
     bool writeActiveEditor(const QString& path);
     // Asks whether to save the active slot's unsaved text, naming its file,
     // or `untitledPlace` for an untitled document; false when the command is
