@@ -52,5 +52,9 @@ QString executableNameFor(const QString& fileName);
 // switch and the compiler's linker copes with any character in the folder.
 CompileRunResult compileRun(const QString& fileName, const CompilerOptions& options);
 
+// True for a settings file (".ini" in any case), which the compile command
+// leaves alone.
+bool IsSettingsFile(const QString& fileName);
+
 // The size in bytes of the file at `path`; 0 when there is no such file.
 qint64 ExeFileSize(const QString& path);
