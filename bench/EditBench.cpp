@@ -6,7 +6,9 @@
 // when the patched component is in use and the system library is installed).
 // The probe's editor is alone in its window, so the baseline does less than
 // the main window, which also refreshes its status bar after each key.
-// Target: at most 16 ms (a frame) for each of the four, whatever the ratio.
+// Then the keystroke at the end once more with every preference switched on
+// (the pair's highlight, folding, automatic completion, the marks...).
+// Target: at most 16 ms (a frame) for each of the five, whatever the ratio.
 // Run it under Xvfb with QT_QPA_PLATFORM=xcb to include the transfer of the
 // pixels to the X server; offscreen, the pixels end in an image in memory.
 #include "BenchCase.h"
@@ -15,6 +17,7 @@
 #include "EditorTiming.h"
 
 #include "app/MainForm.h"
+#include "platform/Preferences.h"
 #include "platform/ScriptedPrompts.h"
 
 #include <QCoreApplication>
@@ -152,6 +155,26 @@ int runEditBench(const QStringList& arguments, int runs)
             printWithoutBaseline(typingName.constData(), typing);
             printWithoutBaseline(scrollingName.constData(), scrolling);
         }
+    }
+
+    for (const PreferenceRow& row : PreferenceRows)
+        window.preferences().setValue(row.id, true);
+    EditorTiming::placeCaret(editor, EditorTiming::Place::End);
+    if (probe && !probe->place(EditorTiming::Place::End)) {
+        std::fprintf(stderr, "quillforge-bench edit: quillforge-bench-probe stopped answering\n");
+        return 1;
+    }
+    const char* allOnName = "edit, keystroke at the end, all preferences on";
+    auto ownKey = [&] { return EditorTiming::keystroke(editor); };
+    if (probe) {
+        Bench::printClosingLine(allOnName, baselineName,
+                                Bench::alternateTimed(runs, ownKey, [&] { return probe->keystroke(); }));
+    } else {
+        QList<double> typing;
+        ownKey();
+        for (int i = 0; i < runs; ++i)
+            typing << ownKey();
+        printWithoutBaseline(allOnName, typing);
     }
     return 0;
 }
