@@ -63,6 +63,7 @@ inline constexpr LanguageText LanguageDefaults[] = {
      u"posée, elle ne doit demander qu'un texte : %s",
      TextTarget::TextTable},
     {"erreur", "ligne_complexe", u"Non parcouru, expression trop complexe : ligne %s", TextTarget::TextTable},
+    {"erreur", "session_manque", u"Ces documents de la dernière session n'existent plus :", TextTarget::TextTable},
     // [menus]
     {"menus", "MenFichier", u"&Fichier", TextTarget::MenuCaption},
     {"menus", "MenFicNouv", u"&Nouveau", TextTarget::MenuCaption},
@@ -124,6 +125,12 @@ inline constexpr LanguageText LanguageDefaults[] = {
     {"menus", "TabcompCapt", u"Compilateur", TextTarget::TabCaption},
     {"menus", "TabResCapt", u"Ressource", TextTarget::TabCaption},
     {"menus", "TabComCapt", u"Commande", TextTarget::TabCaption},
+    {"menus", "MenCommCapt", u"Co&mmenter / décommenter", TextTarget::MenuCaption},
+    {"menus", "MenComplCapt", u"Complé&ter le mot", TextTarget::MenuCaption},
+    {"menus", "MenLigneCapt", u"&Aller à la ligne...", TextTarget::MenuCaption},
+    {"menus", "MenBlocCapt", u"&Bloc correspondant", TextTarget::MenuCaption},
+    {"menus", "MenMsgSuivCapt", u"Message &suivant", TextTarget::MenuCaption},
+    {"menus", "MenMsgPrecCapt", u"Message &précédent", TextTarget::MenuCaption},
     // [Dialog]
     {"Dialog", "AskRepText", u"Remplacer cette occurence de \"%s\"?", TextTarget::TextTable},
     {"Dialog", "diagRechctitle", u"Confirmer le remplacement", TextTarget::TextTable},
@@ -155,8 +162,14 @@ inline constexpr LanguageText LanguageDefaults[] = {
      u"disque. Le remplacer quand même ? Le document sera alors marqué modifié, pour être enregistré de nouveau.",
      TextTarget::TextTable},
     {"Dialog", "impr_cours", u"Impression en cours...", TextTarget::TextTable},
+    {"Dialog", "allerligne_tit", u"Aller à la ligne", TextTarget::TextTable},
+    {"Dialog", "allerligne_lab", u"&Numéro de ligne (1 à %d) :", TextTarget::TextTable},
+    {"Dialog", "allerligne_err", u"Le numéro de ligne doit être un nombre entier de 1 à %d.", TextTarget::TextTable},
     // [status]
     {"status", "modif", u"modifié", TextTarget::TextTable},
+    {"status", "msg_dernier", u"Pas d'autre message après celui-ci", TextTarget::TextTable},
+    {"status", "msg_premier", u"Pas d'autre message avant celui-ci", TextTarget::TextTable},
+    {"status", "msg_aucun", u"Aucun message ne désigne une ligne de ce document", TextTarget::TextTable},
     // [optiondialog]
     {"optiondialog", "optdialtitle", u"Options de compilation", TextTarget::TextTable},
     {"optiondialog", "retparam", u"Rétablir les paramètres par défaut", TextTarget::TextTable},

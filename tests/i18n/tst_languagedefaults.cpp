@@ -17,10 +17,10 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<int>("keys");
         QTest::addColumn<int>("reads");
-        QTest::newRow("erreur: 18 keys") << "erreur" << 18 << 18;
-        QTest::newRow("menus: 59 keys, EdUndoHint read twice") << "menus" << 59 << 60;
-        QTest::newRow("Dialog: 27 keys") << "Dialog" << 27 << 27;
-        QTest::newRow("status: 1 key") << "status" << 1 << 1;
+        QTest::newRow("erreur: 19 keys") << "erreur" << 19 << 19;
+        QTest::newRow("menus: 65 keys, EdUndoHint read twice") << "menus" << 65 << 66;
+        QTest::newRow("Dialog: 30 keys") << "Dialog" << 30 << 30;
+        QTest::newRow("status: 4 keys") << "status" << 4 << 4;
         QTest::newRow("optiondialog: 46 keys") << "optiondialog" << 46 << 46;
     }
 

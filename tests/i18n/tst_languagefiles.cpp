@@ -193,11 +193,14 @@ private slots:
                                                   "menus/menprint",       "menus/menexp",
                                                   "menus/MenQuitCapt",    "menus/MenEffHistCapt"};
         QTest::newRow("Export menu") << QStringList{"menus/menhtml", "menus/menRtf", "menus/menTex"};
-        QTest::newRow("Edit menu") << QStringList{"menus/EdUndoCapt", "menus/EdRedoCapt", "menus/EdCutCapt",
-                                                  "menus/EdCopyCapt", "menus/EdPasteCapt"};
-        QTest::newRow("Search menu") << QStringList{"menus/actsearchcapt", "menus/actsearchNcapt",
-                                                    "menus/actsearchPcapt", "menus/actsearchRcapt"};
-        QTest::newRow("Tools menu") << QStringList{"menus/MenCompCapt", "menus/MenCompRCapt"};
+        QTest::newRow("Edit menu") << QStringList{"menus/EdUndoCapt",  "menus/EdRedoCapt",  "menus/EdCutCapt",
+                                                  "menus/EdCopyCapt",  "menus/EdPasteCapt", "menus/MenCommCapt",
+                                                  "menus/MenComplCapt"};
+        QTest::newRow("Search menu") << QStringList{"menus/actsearchcapt",  "menus/actsearchNcapt",
+                                                    "menus/actsearchPcapt", "menus/actsearchRcapt",
+                                                    "menus/MenLigneCapt",   "menus/MenBlocCapt"};
+        QTest::newRow("Tools menu") << QStringList{"menus/MenCompCapt", "menus/MenCompRCapt", "menus/MenMsgSuivCapt",
+                                                   "menus/MenMsgPrecCapt"};
         QTest::newRow("Help menu") << QStringList{"menus/MenAPropCapt", "menus/MenAWinCapt"};
         QTest::newRow("search dialog") << QStringList{"Dialog/Rech",   "Dialog/DifMm",   "Dialog/MotsEnt",
                                                       "Dialog/ExpReg", "Dialog/TextSel", "Dialog/DepCurs",
