@@ -12,14 +12,17 @@
 #include "app/Splash.h"
 #include "compile/CompileController.h"
 #include "documents/DocumentSlots.h"
+#include "documents/EditingCommands.h"
 #include "documents/FileCommands.h"
 #include "documents/RecentFiles.h"
+#include "documents/Session.h"
 #include "documents/SlotEditor.h"
 #include "i18n/Hints.h"
 #include "i18n/LanguageController.h"
 #include "i18n/TextTable.h"
 #include "output/OutputController.h"
 #include "platform/DialogDesign.h"
+#include "platform/Preferences.h"
 #include "search/SearchController.h"
 
 #include <QActionEvent>
@@ -86,6 +89,7 @@ TMainForm::TMainForm(const QString& programDir, Prompts& prompts, const QStringL
     , m_prompts(prompts)
     , m_arguments(arguments)
     , m_settings(SettingsFile::locate(programDir))
+    , m_preferences(std::make_unique<Preferences>(m_settings, this))
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Quillforge IDE"));
@@ -122,8 +126,10 @@ TMainForm::TMainForm(const QString& programDir, Prompts& prompts, const QStringL
     FormCreate();
     // The compile commands and the options dialog come after the window's
     // creation: the dialog takes its texts from the TextTable just filled.
+    CompileController::Hooks compileHooks;
+    compileHooks.saveActiveDocument = [this] { return m_fileCommands->actFileSaveExecute(); };
     m_compileController = std::make_unique<CompileController>(*m_slots, *m_results, m_prompts, texts, m_settings,
-                                                              m_programDir, this);
+                                                              m_programDir, *m_preferences, compileHooks, this);
     SearchController::Hooks searchHooks;
     searchHooks.setStatusText = [this](const QString& text) { m_statusPanels[0]->setText(text); };
     searchHooks.clientArea = [this] { return QRect(m_client->mapToGlobal(QPoint()), m_client->size()); };
@@ -131,7 +137,13 @@ TMainForm::TMainForm(const QString& programDir, Prompts& prompts, const QStringL
     m_outputController = std::make_unique<OutputController>(*m_slots, m_prompts, texts,
                                                             m_fileCommands->saveDialogState(),
                                                             OutputController::Hooks{}, this);
+    m_editingCommands = std::make_unique<EditingCommands>(*m_slots, *m_preferences, this);
     wireCommands();
+
+    // The last session's documents come back before a command-line file is
+    // offered, which then gets a slot of its own when one is free.
+    if (m_preferences->value(Preference::ReopenSession))
+        Session::restore(m_settings, *m_slots, *m_fileCommands, m_prompts, texts, !m_arguments.isEmpty());
 }
 
 TMainForm::~TMainForm() = default;
@@ -387,12 +399,15 @@ void TMainForm::wireCommands()
     onTriggered(CommandId::CompileAndRun, compile, &CompileController::Compileretlancer1Click);
     onTriggered(CommandId::CompilerOptions, compile, &CompileController::Optionsdecompilation1Click);
     connect(m_results, &ResultsPaneView::messageActivated, compile, &CompileController::ListBox1DblClick);
+    onTriggered(CommandId::NextMessage, compile, &CompileController::nextMessage);
+    onTriggered(CommandId::PreviousMessage, compile, &CompileController::previousMessage);
 
     SearchController* search = m_searchController.get();
     onTriggered(CommandId::Search, search, &SearchController::actSearchExecute);
     onTriggered(CommandId::SearchNext, search, &SearchController::actSearchNextExecute);
     onTriggered(CommandId::SearchPrevious, search, &SearchController::actSearchPrevExecute);
     onTriggered(CommandId::Replace, search, &SearchController::actSearchReplaceExecute);
+    onTriggered(CommandId::GoToLine, search, &SearchController::actGoToLineExecute);
     connect(search, &SearchController::searchNextEnabledChanged, this, [this](bool enabled) {
         action(CommandId::SearchNext)->setEnabled(enabled);
         action(CommandId::SearchPrevious)->setEnabled(enabled);
@@ -404,6 +419,11 @@ void TMainForm::wireCommands()
     onTriggered(CommandId::ExportTex, output, &OutputController::mnuTexClick);
     onTriggered(CommandId::Print, output, &OutputController::mnuprintClick);
     onTriggered(CommandId::LicenceHeader, output, &OutputController::mnuliceClick);
+
+    EditingCommands* editing = m_editingCommands.get();
+    onTriggered(CommandId::ToggleComment, editing, &EditingCommands::toggleCommentExecute);
+    onTriggered(CommandId::CompleteWord, editing, &EditingCommands::completeWordExecute);
+    onTriggered(CommandId::MatchingBlock, editing, &EditingCommands::matchingBlockExecute);
 
     onTriggered(CommandId::ShowResults, m_results, &ResultsPaneView::ShowResultsPane); // TbtntabupClick
     onTriggered(CommandId::HideResults, m_results, &ResultsPaneView::HideResultsPane); // TbtntabdownClick
@@ -459,7 +479,9 @@ void TMainForm::showStatus(const DocumentStatus& status) // RefreshStatus
         m_statusPanels[1]->setText(m_languageController->texts().value({"status", "modif"}));
     else
         m_statusPanels[1]->clear();
-    m_statusPanels[0]->setText(QStringLiteral("   %1 :  %2").arg(status.caretLine).arg(status.caretColumn));
+    m_statusPanels[0]->setText(status.notice.isEmpty()
+                                   ? QStringLiteral("   %1 :  %2").arg(status.caretLine).arg(status.caretColumn)
+                                   : status.notice);
     m_statusPanels[2]->setText(QStringLiteral("  ") + status.fileName);
     setWindowTitle(QStringLiteral("Quillforge IDE  ") + status.fileName);
 }
@@ -576,6 +598,9 @@ bool TMainForm::QuitProgram()
 {
     if (!m_fileCommands->AskSaveAll())
         return false;
+    // A settings file that cannot be written is reported just below.
+    if (m_preferences->value(Preference::ReopenSession))
+        Session::save(m_settings, *m_slots);
     if (!m_recentFiles->SaveSettings())
         return false;
     emit quitRequested();

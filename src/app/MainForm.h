@@ -26,9 +26,11 @@ class QTabBar;
 class QToolBar;
 class CompileController;
 class DocumentSlots;
+class EditingCommands;
 class FileCommands;
 class LanguageController;
 class OutputController;
+class Preferences;
 class RecentFiles;
 class ResultsPaneView;
 class SearchController;
@@ -109,6 +111,7 @@ private:
     Prompts& m_prompts;
     QStringList m_arguments;
     SettingsFile m_settings;
+    std::unique_ptr<Preferences> m_preferences;
 
     QWidget* m_client = nullptr;
     QToolBar* m_tbMain = nullptr;
@@ -132,6 +135,7 @@ private:
     std::unique_ptr<CompileController> m_compileController;
     std::unique_ptr<SearchController> m_searchController;
     std::unique_ptr<OutputController> m_outputController;
+    std::unique_ptr<EditingCommands> m_editingCommands;
 };
 
 // A toolbar button that keeps a hint of its own (the "qfHint" property) over
