@@ -2,9 +2,9 @@
 // styled first, as it is once the user has been through it), the caret is
 // moved onto block words (begin, end, case, record, try, repeat, until,
 // class) and opening brackets spread all through the file, the last "end."
-// included, each move to the changed pixels on screen with the pair at the
-// caret worked out and highlighted, against the same moves with the
-// highlight switched off. Then Ctrl+B's jump from each of those places to
+// included, each move from one place to the next to the changed pixels on
+// screen with the pair at the caret worked out and highlighted, against the
+// same moves with the highlight switched off. Then Ctrl+B's jump from each of those places to
 // its other end, against moving the caret there directly. A third line gives
 // the work of the pair alone (no paint), median and most.
 // Targets: the highlight adds at most 5 ms to a caret move; a jump is within
@@ -19,6 +19,7 @@
 #include "documents/PascalTokenizer.h"
 #include "documents/SlotEditor.h"
 
+#include <QKeyEvent>
 #include <QRegularExpression>
 
 #include <cstdio>
@@ -28,6 +29,7 @@ namespace {
 using Sci = QsciScintillaBase;
 
 constexpr int Places = 241;
+constexpr int LinesDown = 5;
 
 // Keyword-styled block words and operator brackets, spread evenly over the
 // text, and the text's last "end".
@@ -53,12 +55,35 @@ QList<long> caretPlaces(SlotEditor& editor)
     return places;
 }
 
-double moveTo(SlotEditor& editor, long position)
+// The caret at `position`, its line the tenth shown, painted, and nothing
+// left pending: whatever comes next starts from the same view.
+void placeCaret(SlotEditor& editor, long position)
+{
+    editor.SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(position));
+    const long line = editor.SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
+    editor.SendScintilla(Sci::SCI_SETFIRSTVISIBLELINE, std::max(0L, line - 10));
+    EditorTiming::paintToScreen(editor);
+    QApplication::processEvents();
+    EditorTiming::paintToScreen(editor);
+}
+
+// Times `step` up to the screen, anything it left for the event loop (the
+// highlight changes once a partial paint is over) included.
+double timedStep(SlotEditor& editor, const std::function<void()>& step)
 {
     return Bench::timeMs([&] {
-        editor.SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(position));
+        step();
         EditorTiming::paintToScreen(editor);
+        QApplication::processEvents();
+        QGuiApplication::sync();
     });
+}
+
+// From `from` (placed and painted first, outside the timing) to `to`.
+double moveTo(SlotEditor& editor, long from, long to)
+{
+    placeCaret(editor, from);
+    return timedStep(editor, [&] { editor.SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(to)); });
 }
 
 int runBlockMatchBench(const QStringList& arguments, int)
@@ -82,37 +107,52 @@ int runBlockMatchBench(const QStringList& arguments, int)
     }
     EditorBlocks& blocks = editor.blocks();
 
-    // Caret moves, with and without the highlight, place after place.
+    // Caret moves, with and without the highlight, from each place to the
+    // next; both start from the same place, shown the same way.
     qsizetype own = 0;
     qsizetype bare = 0;
+    auto step = [&](qsizetype& index, bool highlight) {
+        blocks.setHighlight(highlight);
+        const qsizetype i = index++ % (places.size() - 1);
+        return moveTo(editor, places[i], places[i + 1]);
+    };
     const Bench::Timings moves = Bench::alternateTimed(
-        int(places.size()),
-        [&] {
-            blocks.setHighlight(true);
-            return moveTo(editor, places[own++ % places.size()]);
-        },
-        [&] {
-            blocks.setHighlight(false);
-            return moveTo(editor, places[bare++ % places.size()]);
-        });
-    Bench::printClosingLine("block-match, caret move with the pair highlighted",
+        int(places.size() - 1), [&] { return step(own, true); }, [&] { return step(bare, false); });
+    Bench::printClosingLine("block-match, caret move far with the pair highlighted",
                             QStringLiteral("without the highlight"), moves);
+
+    // The caret moved down a line at a time, by the key, over the lines
+    // after each place.
+    own = 0;
+    bare = 0;
+    auto lineStep = [&](qsizetype& index, bool highlight) {
+        blocks.setHighlight(highlight);
+        const long place = places[(index++ / LinesDown) % places.size()];
+        const long line = editor.SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(place));
+        const long from = editor.SendScintilla(Sci::SCI_POSITIONFROMLINE,
+                                               static_cast<unsigned long>(line + (index - 1) % LinesDown));
+        placeCaret(editor, from);
+        return timedStep(editor, [&] {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            QApplication::sendEvent(&editor, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+            QApplication::sendEvent(&editor, &release);
+        });
+    };
+    const Bench::Timings lineMoves = Bench::alternateTimed(
+        int(places.size()) * LinesDown, [&] { return lineStep(own, true); }, [&] { return lineStep(bare, false); });
+    Bench::printClosingLine("block-match, caret down a line with the pair highlighted",
+                            QStringLiteral("without the highlight"), lineMoves);
 
     // Ctrl+B from each place, against a move to where it lands.
     blocks.setHighlight(true);
     Bench::Timings jumps;
     for (const long place : places) {
-        editor.SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(place));
-        EditorTiming::paintToScreen(editor);
-        const double jump = Bench::timeMs([&] {
-            blocks.goToMatch();
-            EditorTiming::paintToScreen(editor);
-        });
+        placeCaret(editor, place);
+        const double jump = timedStep(editor, [&] { blocks.goToMatch(); });
         const long landed = editor.SendScintilla(Sci::SCI_GETCURRENTPOS);
-        editor.SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(place));
-        EditorTiming::paintToScreen(editor);
         jumps.operation << jump;
-        jumps.baseline << moveTo(editor, landed);
+        jumps.baseline << moveTo(editor, place, landed);
     }
     Bench::printClosingLine("block-match, Ctrl+B", QStringLiteral("moving the caret there"), jumps);
 

@@ -110,9 +110,27 @@ EditorBlocks::EditorBlocks(SlotEditor& editor)
     m_editor.SendScintilla(Sci::SCI_INDICSETUNDER, PairIndicator, 1);
 
     connect(&m_editor, &QsciScintilla::textChanged, this, [this] { ++m_version; });
+    // The editor tells of a moved caret or changed text while it paints. A
+    // scrolled view is painted whole, so the indicator may change at once;
+    // otherwise it changes once the paint is over, since a change outside
+    // the area being painted makes the editor paint everything twice more.
     connect(&m_editor, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
-        if (updated & (Sci::SC_UPDATE_CONTENT | Sci::SC_UPDATE_SELECTION))
+        if (!m_highlight || !(updated & (Sci::SC_UPDATE_CONTENT | Sci::SC_UPDATE_SELECTION)))
+            return;
+        if (updated & (Sci::SC_UPDATE_V_SCROLL | Sci::SC_UPDATE_H_SCROLL)) {
             refresh();
+            return;
+        }
+        if (m_refreshQueued)
+            return;
+        m_refreshQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_refreshQueued = false;
+                refresh();
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -191,8 +209,19 @@ void EditorBlocks::show(const std::optional<BlockPair>& pair)
     if (spans == m_highlighted && m_filledVersion == m_version)
         return;
     m_editor.SendScintilla(Sci::SCI_SETINDICATORCURRENT, PairIndicator);
-    if (!m_highlighted.isEmpty())
-        m_editor.SendScintilla(Sci::SCI_INDICATORCLEARRANGE, 0UL, m_editor.SendScintilla(Sci::SCI_GETLENGTH));
+    // Only the runs filled before are cleared (edits may have moved them):
+    // clearing the whole text would repaint the whole view.
+    if (!m_highlighted.isEmpty()) {
+        const long length = m_editor.SendScintilla(Sci::SCI_GETLENGTH);
+        for (long at = 0; at < length;) {
+            const long end = m_editor.SendScintilla(Sci::SCI_INDICATOREND, PairIndicator, at);
+            if (m_editor.SendScintilla(Sci::SCI_INDICATORVALUEAT, PairIndicator, at))
+                m_editor.SendScintilla(Sci::SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(at), end - at);
+            if (end <= at)
+                break;
+            at = end;
+        }
+    }
     for (const TextRange& span : spans)
         m_editor.SendScintilla(Sci::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(span.start),
                                long(span.length()));

@@ -47,6 +47,7 @@ private:
 
     SlotEditor& m_editor;
     bool m_highlight = false;
+    bool m_refreshQueued = false;
     QList<TextRange> m_highlighted;
     // What the highlight was worked out for: the caret and the text's
     // version, so that a repaint or a scroll does not work it out again.

@@ -105,27 +105,27 @@ private slots:
         const qsizetype begin = offsetOf(editor, "begin", 1); // "if x then begin"
         const qsizetype end = offsetOf(editor, "end else");
         editor.setCaretPosition(begin + 2);
-        QCoreApplication::processEvents();
-        QCOMPARE(editor.blocks().highlighted(), (QList<TextRange>{{begin, begin + 5}, {end, end + 3}}));
+        QTRY_COMPARE(editor.blocks().highlighted(), (QList<TextRange>{{begin, begin + 5}, {end, end + 3}}));
         QVERIFY(indicatorAt(editor, begin) && indicatorAt(editor, end + 2));
         QVERIFY(!indicatorAt(editor, begin + 5));
 
         // Moved off the word by a key: the highlight goes.
         QTest::keyClick(&editor, Qt::Key_Down);
-        QCoreApplication::processEvents();
-        QVERIFY(editor.blocks().highlighted().isEmpty());
+        QTRY_VERIFY(editor.blocks().highlighted().isEmpty());
         QVERIFY(!indicatorAt(editor, begin) && !indicatorAt(editor, end));
 
         // Typed text moves the pair along.
         const qsizetype until = offsetOf(editor, "until");
         const qsizetype repeat = offsetOf(editor, "repeat");
         editor.setCaretPosition(until);
-        QCoreApplication::processEvents();
-        QCOMPARE(editor.blocks().highlighted(), (QList<TextRange>{{until, until + 5}, {repeat, repeat + 6}}));
+        QTRY_COMPARE(editor.blocks().highlighted(), (QList<TextRange>{{until, until + 5}, {repeat, repeat + 6}}));
         editor.setCaretPosition(repeat);
         QTest::keyClicks(&editor, "  ");
-        QCoreApplication::processEvents();
-        QCOMPARE(editor.blocks().highlighted(), (QList<TextRange>{{repeat + 2, repeat + 8}, {until + 2, until + 7}}));
+        QTRY_COMPARE(editor.blocks().highlighted(),
+                     (QList<TextRange>{{repeat + 2, repeat + 8}, {until + 2, until + 7}}));
+        // Only the pair carries the indicator: the one before is gone.
+        QVERIFY(!indicatorAt(editor, repeat) && !indicatorAt(editor, until));
+        QVERIFY(indicatorAt(editor, repeat + 2) && indicatorAt(editor, until + 2));
 
         editor.blocks().setHighlight(false);
         QVERIFY(editor.blocks().highlighted().isEmpty());

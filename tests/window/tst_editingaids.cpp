@@ -267,9 +267,8 @@ private slots:
         SlotEditor* editor = w.ActiveEditor();
         f.type(QStringLiteral("begin\nx := (1 + 2);\nend."));
         editor->setCursorPosition(0, 2);
-        QCoreApplication::processEvents();
         // The pair at the caret is highlighted (the switch is on by default).
-        QCOMPARE(editor->blocks().highlighted().size(), 2);
+        QTRY_COMPARE(editor->blocks().highlighted().size(), 2);
 
         press(f, Qt::Key_B, Qt::ControlModifier);
         QCOMPARE(caret(w), std::make_pair(3, 1));
