@@ -47,28 +47,26 @@ QStringList WordCompletion::candidates(bool typing)
     const bool pascal = m_editor.highlighter() == SlotEditor::Highlighter::Pascal;
     const auto syntax = pascal ? CompletionWords::Syntax::Pascal : CompletionWords::Syntax::C;
     const long length = m_editor.SendScintilla(Sci::SCI_GETLENGTH);
-    QStringList words;
-    if (m_version == m_gatheredVersion || (typing && length > GatherWhileTypingLimit && m_gatheredVersion != 0)) {
-        words = m_words;
-        if (m_version != m_gatheredVersion) {
-            // What was gathered before, and the caret's line as it is now.
-            const long line = m_editor.SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
-            const long lineStart = m_editor.SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-            const long lineLength = m_editor.SendScintilla(Sci::SCI_GETLINEENDPOSITION, line) - lineStart;
-            const auto* text = reinterpret_cast<const char*>(
-                m_editor.SendScintilla(Sci::SCI_GETRANGEPOINTER, static_cast<unsigned long>(lineStart), lineLength));
-            words += CompletionWords::identifiers({text, std::size_t(lineLength)}, syntax,
-                                                  TextRange{start - lineStart, end - lineStart});
-        }
-    } else {
+    // The reserved words, and while typing in a large document the words of
+    // the caret's line as it is now, go beside what was gathered before.
+    QStringList others = pascal ? CompletionWords::reservedWords() : QStringList();
+    const bool gather = m_version != m_gatheredVersion
+        && !(typing && length > GatherWhileTypingLimit && m_gatheredVersion != 0);
+    if (gather) {
         const auto* text = reinterpret_cast<const char*>(m_editor.SendScintilla(Sci::SCI_GETCHARACTERPOINTER));
         m_words = CompletionWords::identifiers({text, std::size_t(length)}, syntax, typed);
         m_gatheredVersion = m_version;
-        words = m_words;
+    } else if (m_version != m_gatheredVersion) {
+        const long line = m_editor.SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
+        const long lineStart = m_editor.SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+        const long lineLength = m_editor.SendScintilla(Sci::SCI_GETLINEENDPOSITION, line) - lineStart;
+        const auto* text = reinterpret_cast<const char*>(
+            m_editor.SendScintilla(Sci::SCI_GETRANGEPOINTER, static_cast<unsigned long>(lineStart), lineLength));
+        others = CompletionWords::identifiers({text, std::size_t(lineLength)}, syntax,
+                                              TextRange{start - lineStart, end - lineStart})
+            + others;
     }
-    static const QStringList none;
-    return CompletionWords::candidates(QString::fromLatin1(prefix), words,
-                                       pascal ? CompletionWords::reservedWords() : none);
+    return CompletionWords::candidates(QString::fromLatin1(prefix), m_words, others);
 }
 
 void WordCompletion::showList(long typedLength, const QStringList& words)

@@ -152,6 +152,26 @@ private slots:
         typeInto(editor, QStringLiteral("s"));
         QCOMPARE(bool(editor.SendScintilla(QsciScintilla::SCI_AUTOCACTIVE)), automatic);
     }
+
+    // Over a megabyte, typing does not gather the document's words again:
+    // a word new on the caret's line is offered all the same.
+    void largeDocumentWhileTyping()
+    {
+        SlotEditor editor;
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QByteArray text = "var Alpha: Integer;\n";
+        while (text.size() <= WordCompletion::GatherWhileTypingLimit)
+            text += "  Alpha := Alpha + 1; { a line of the large document }\n";
+        editor.loadUtf8(text + "  Alp");
+        editor.setCaretPosition(editor.utf8Text().size());
+        QVERIFY(editor.completion().complete()); // gathers, inserts "Alpha"
+        editor.completion().setAutomatic(true);
+        typeInto(editor, QStringLiteral(" := Quokka; Quo"));
+        QVERIFY(editor.SendScintilla(QsciScintilla::SCI_AUTOCACTIVE));
+        QTest::keyClick(&editor, Qt::Key_Return);
+        QVERIFY(editor.utf8Text().endsWith("  Alpha := Quokka; Quokka"));
+    }
 };
 
 QTEST_MAIN(tst_CompletionWords)
