@@ -50,8 +50,11 @@ TGoToLineDialog::TGoToLineDialog(int lineCount, int currentLine, const TextTable
     m_error->hide();
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    // The buttons speak the language of the program's other dialogs.
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
+    buttons->button(QDialogButtonBox::Ok)->setText(texts.value("Dialog", "Ok"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(texts.value("Dialog", "Annuler"));
     connect(buttons, &QDialogButtonBox::accepted, this, &TGoToLineDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &TGoToLineDialog::reject);
     // A new attempt clears the message about the last one.

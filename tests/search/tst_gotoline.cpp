@@ -53,6 +53,8 @@ private slots:
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Aller à la ligne"));
         QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lbLine"))->text(),
                  QStringLiteral("&Numéro de ligne (1 à 40) :"));
+        QCOMPARE(dialog.findChild<QAbstractButton*>(QStringLiteral("btnOK"))->text(), QStringLiteral("&OK"));
+        QCOMPARE(dialog.findChild<QAbstractButton*>(QStringLiteral("btnCancel"))->text(), QStringLiteral("A&nnuler"));
         auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("edLine"));
         auto* error = dialog.findChild<QLabel*>(QStringLiteral("lbError"));
         QVERIFY(field->hasFocus());
