@@ -93,12 +93,12 @@ int runBlockMatchBench(const QStringList& arguments, int)
         return 2;
     BenchIde ide;
     ide.prompts.queueOpen(path);
-    ide.window.action("actFileOpen")->trigger();
-    if (ide.window.CurrentFileName() != path) {
+    ide.probe.action("actFileOpen")->trigger();
+    if (ide.probe.CurrentFileName() != path) {
         std::fprintf(stderr, "quillforge-bench block-match: the file did not open\n");
         return 1;
     }
-    SlotEditor& editor = *ide.window.ActiveEditor();
+    SlotEditor& editor = *ide.probe.ActiveEditor();
     editor.SendScintilla(Sci::SCI_COLOURISE, 0UL, -1L);
     const QList<long> places = caretPlaces(editor);
     if (places.isEmpty()) {

@@ -197,8 +197,7 @@ void CompileController::walkMessages(WalkDirection direction)
         const MessageKey key = !nextMessageRow(lines, -1, WalkDirection::Next, file) ? MessageKey{"status", "msg_aucun"}
             : direction == WalkDirection::Next ? MessageKey{"status", "msg_dernier"}
                                                : MessageKey{"status", "msg_premier"};
-        if (m_hooks.setStatusText)
-            m_hooks.setStatusText(m_texts.value(key));
+        m_slots.showNotice(m_texts.value(key));
         return;
     }
     m_results.selectTab(ResultsPane::Tab::Compiler);

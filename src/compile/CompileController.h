@@ -35,8 +35,6 @@ public:
         // Saves the active document as the Save command does (Save As for an
         // untitled one); false when it was not saved.
         std::function<bool()> saveActiveDocument;
-        // Shows a short text in the status bar's first panel.
-        std::function<void(const QString&)> setStatusText;
     };
 
     // `programDir` ends with "/". The options dialog is made at once, a child

@@ -86,7 +86,7 @@ QStringList restore(SettingsFile& settings, DocumentSlots& documents, FileComman
         documents.switchToSlot(shown);
     }
     if (!missing.isEmpty())
-        prompts.inform(texts.value("erreur", "session_manque") + QStringLiteral("\n\n")
+        prompts.inform(texts.value({"erreur", "session_manque"}) + QStringLiteral("\n\n")
                        + missing.join(QLatin1Char('\n')));
     return missing;
 }

@@ -30,17 +30,17 @@ TGoToLineDialog::TGoToLineDialog(int lineCount, int currentLine, const TextTable
     , m_lineCount(lineCount)
 {
     setObjectName(QStringLiteral("GoToLineDialog"));
-    setWindowTitle(texts.value("Dialog", "allerligne_tit"));
+    setWindowTitle(texts.value({"Dialog", "allerligne_tit"}));
     setFont(DialogDesign::dialogFont());
     const QString count = QString::number(lineCount);
 
-    auto* label = new QLabel(texts.value("Dialog", "allerligne_lab").replace(QStringLiteral("%d"), count), this);
+    auto* label = new QLabel(QString(texts.value({"Dialog", "allerligne_lab"})).replace(QStringLiteral("%d"), count), this);
     label->setObjectName(QStringLiteral("lbLine"));
     m_field = new QLineEdit(QString::number(currentLine), this);
     m_field->setObjectName(QStringLiteral("edLine"));
     m_field->selectAll();
     label->setBuddy(m_field);
-    m_errorText = texts.value("Dialog", "allerligne_err").replace(QStringLiteral("%d"), count);
+    m_errorText = QString(texts.value({"Dialog", "allerligne_err"})).replace(QStringLiteral("%d"), count);
     m_error = new QLabel(this);
     m_error->setObjectName(QStringLiteral("lbError"));
     m_error->setWordWrap(true);
@@ -52,9 +52,9 @@ TGoToLineDialog::TGoToLineDialog(int lineCount, int currentLine, const TextTable
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     // The buttons speak the language of the program's other dialogs.
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
-    buttons->button(QDialogButtonBox::Ok)->setText(texts.value("Dialog", "Ok"));
+    buttons->button(QDialogButtonBox::Ok)->setText(texts.value({"Dialog", "Ok"}));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(texts.value("Dialog", "Annuler"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(texts.value({"Dialog", "Annuler"}));
     connect(buttons, &QDialogButtonBox::accepted, this, &TGoToLineDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &TGoToLineDialog::reject);
     // A new attempt clears the message about the last one.

@@ -322,7 +322,7 @@ TSynReplaceAction SearchController::SynEdit0ReplaceText(const QString& search, c
 void SearchController::actGoToLineExecute()
 {
     SlotEditor* editor = activeEditor();
-    TGoToLineDialog dialog(std::max(1, editor->lines()), editor->caretLine(), m_texts, m_hooks.dialogParent());
+    TGoToLineDialog dialog(std::max(1, editor->lines()), editor->caretLine(), m_texts, m_prompts.parentWindow());
     if (m_prompts.runDialog(dialog) != QDialog::Accepted)
         return;
     editor->goToLine(dialog.lineNumber());

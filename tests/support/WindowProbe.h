@@ -14,6 +14,7 @@
 #include "documents/SlotEditor.h"
 #include "i18n/LanguageController.h"
 #include "output/OutputController.h"
+#include "platform/Preferences.h"
 
 #include <QAction>
 #include <QLabel>
@@ -79,6 +80,7 @@ public:
     CompileController& compileController() const { return part<CompileController>(); }
     OutputController& outputController() const { return part<OutputController>(); }
     LanguageController& languageController() const { return part<LanguageController>(); }
+    Preferences& preferences() const { return part<Preferences>(); }
 
 private:
     TMainForm& m_window;

@@ -62,22 +62,22 @@ const QByteArray HelloSource = "program hello;\nbegin\n  writeln('x');\nend.\n";
 void loadDocument(WindowFixture& f, const QString& path)
 {
     f.prompts().queueOpen(path);
-    f.window().action("actFileOpen")->trigger();
+    f.probe().action("actFileOpen")->trigger();
     f.prompts().takeAsked();
 }
 
 void press(WindowFixture& f, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QTest::keyClick(f.window().ActiveEditor(), key, modifiers);
+    QTest::keyClick(f.probe().ActiveEditor(), key, modifiers);
 }
 
-QString selectedMessage(TMainForm& w)
+QString selectedMessage(const WindowProbe& w)
 {
     const QList<QListWidgetItem*> selected = w.messageList()->selectedItems();
     return selected.isEmpty() ? QString() : selected.first()->text();
 }
 
-std::pair<int, int> caret(TMainForm& w)
+std::pair<int, int> caret(const WindowProbe& w)
 {
     return {w.ActiveEditor()->caretLine(), w.ActiveEditor()->caretColumn()};
 }
@@ -100,7 +100,7 @@ QList<int> markLines(SlotEditor* editor)
 
 void setPreference(WindowFixture& f, Preference id, bool on)
 {
-    QVERIFY(f.window().preferences().setValue(id, on));
+    QVERIFY(f.probe().preferences().setValue(id, on));
 }
 
 } // namespace
@@ -112,7 +112,7 @@ private slots:
     void nextAndPreviousMessage()
     {
         WindowFixture f;
-        TMainForm& w = f.window();
+        const WindowProbe w = f.probe();
         compileWalk(f);
         QVERIFY(w.messageList()->count() > 5);
         QVERIFY(selectedMessage(w).isEmpty());
@@ -156,7 +156,7 @@ private slots:
     void walkOverAListWithNothingToJumpTo()
     {
         WindowFixture f;
-        TMainForm& w = f.window();
+        const WindowProbe w = f.probe();
         loadDocument(f, f.writeDocument(QStringLiteral("hello.pas"), HelloSource));
         // A compiler that cannot be started: the list holds the size line only.
         w.compileController().options().setText(u"binpath", f.programDir() + QStringLiteral("nowhere/"));
@@ -183,7 +183,7 @@ private slots:
     void marksInTheMargin()
     {
         WindowFixture f;
-        TMainForm& w = f.window();
+        const WindowProbe w = f.probe();
         compileWalk(f);
         SlotEditor* editor = w.ActiveEditor();
         QCOMPARE(markLines(editor), (QList<int>{4, 15, 16, 17}));
@@ -230,7 +230,7 @@ private slots:
     void goToLine()
     {
         WindowFixture f;
-        TMainForm& w = f.window();
+        const WindowProbe w = f.probe();
         f.type(QStringLiteral("a\nb\nc\n  d"));
         QString shownError;
         f.prompts().queueDialog([&](QDialog& dialog) {
@@ -263,7 +263,7 @@ private slots:
     void matchingBlock()
     {
         WindowFixture f;
-        TMainForm& w = f.window();
+        const WindowProbe w = f.probe();
         SlotEditor* editor = w.ActiveEditor();
         f.type(QStringLiteral("begin\nx := (1 + 2);\nend."));
         editor->setCursorPosition(0, 2);
@@ -296,7 +296,7 @@ private slots:
     void toggleComment()
     {
         WindowFixture f;
-        TMainForm& w = f.window();
+        const WindowProbe w = f.probe();
         SlotEditor* editor = w.ActiveEditor();
         f.type(QStringLiteral("a;\nb;\nc;"));
         editor->setSelection(0, 1, 1, 1);
@@ -313,7 +313,7 @@ private slots:
     void completion()
     {
         WindowFixture f;
-        SlotEditor* editor = f.window().ActiveEditor();
+        SlotEditor* editor = f.probe().ActiveEditor();
         f.type(QStringLiteral("var Counter: Integer;\nbegin\n  Cou"));
         press(f, Qt::Key_Space, Qt::ControlModifier);
         QCOMPARE(editor->text(), QStringLiteral("var Counter: Integer;\nbegin\n  Counter"));
@@ -327,21 +327,21 @@ private slots:
     void foldingFollowsItsSwitch()
     {
         WindowFixture f;
-        TMainForm& w = f.window();
-        for (int slot = 0; slot < TMainForm::SlotCount; ++slot)
+        const WindowProbe w = f.probe();
+        for (int slot = 0; slot < DocumentSlots::SlotCount; ++slot)
             QCOMPARE(w.editor(slot)->SendScintilla(QsciScintilla::SCI_GETMARGINWIDTHN, SlotEditor::FoldMargin), 0L);
         setPreference(f, Preference::Folding, true);
-        for (int slot = 0; slot < TMainForm::SlotCount; ++slot)
+        for (int slot = 0; slot < DocumentSlots::SlotCount; ++slot)
             QVERIFY(w.editor(slot)->SendScintilla(QsciScintilla::SCI_GETMARGINWIDTHN, SlotEditor::FoldMargin) > 0);
         // The switch is kept for the next start.
         f.restart();
-        QVERIFY(f.window().editor(3)->folding());
+        QVERIFY(f.probe().editor(3)->folding());
     }
 
     void saveBeforeCompiling()
     {
         WindowFixture f;
-        TMainForm& w = f.window();
+        const WindowProbe w = f.probe();
         const QString source = f.writeDocument(QStringLiteral("hello.pas"), HelloSource);
         loadDocument(f, source);
         SlotEditor* editor = w.ActiveEditor();
@@ -388,18 +388,18 @@ private slots:
         const QString third = f.writeDocument(QStringLiteral("third.pas"), "a\nb\nc\nd\ne\nf\n");
         const QString gone = f.writeDocument(QStringLiteral("gone.pas"), HelloSource);
         loadDocument(f, first);
-        f.window().ActiveEditor()->setCursorPosition(2, 0);
-        f.window().selectSlot(2);
+        f.probe().ActiveEditor()->setCursorPosition(2, 0);
+        f.probe().selectSlot(2);
         loadDocument(f, third);
-        f.window().ActiveEditor()->setCursorPosition(4, 0);
-        f.window().selectSlot(3);
+        f.probe().ActiveEditor()->setCursorPosition(4, 0);
+        f.probe().selectSlot(3);
         loadDocument(f, gone);
-        f.window().selectSlot(2);
+        f.probe().selectSlot(2);
         QVERIFY(f.window().QuitProgram());
         QFile::remove(gone);
 
         f.restart();
-        TMainForm& w = f.window();
+        const WindowProbe w = f.probe();
         QCOMPARE(w.slotFile(0), first);
         QCOMPARE(w.slotFile(2), third);
         QCOMPARE(w.slotFile(3), QString());
@@ -416,10 +416,10 @@ private slots:
 
         // Switched off, the next start opens nothing.
         setPreference(f, Preference::ReopenSession, false);
-        QVERIFY(w.QuitProgram());
+        QVERIFY(w.window().QuitProgram());
         f.restart();
-        QCOMPARE(f.window().slotFile(0), QString());
-        QCOMPARE(f.window().slotFile(2), QString());
+        QCOMPARE(f.probe().slotFile(0), QString());
+        QCOMPARE(f.probe().slotFile(2), QString());
         QVERIFY(f.prompts().asked().isEmpty());
     }
 };
