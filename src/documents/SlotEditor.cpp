@@ -376,10 +376,11 @@ void SlotEditor::setCaretLineAndByteColumn(int line, int byteColumn)
     const long lineEnd = SendScintilla(SCI_GETLINEENDPOSITION, lineIndex);
     long position = lineStart + std::max(0, byteColumn - 1);
     position = std::min(position, lineEnd);
-    // Never land inside a multi-byte character.
-    position = SendScintilla(SCI_POSITIONBEFORE, SendScintilla(SCI_POSITIONAFTER, position));
-    if (position > lineEnd)
-        position = lineEnd;
+    // Never land inside a multi-byte character. At the line's end there is
+    // none to land in; stepping back from the end of the text would go to
+    // the line before an empty last line.
+    if (position < lineEnd)
+        position = SendScintilla(SCI_POSITIONBEFORE, SendScintilla(SCI_POSITIONAFTER, position));
     SendScintilla(SCI_ENSUREVISIBLEENFORCEPOLICY, lineIndex);
     SendScintilla(SCI_GOTOPOS, position);
     SendScintilla(SCI_SCROLLCARET);
