@@ -174,7 +174,7 @@ int runEditBench(const QStringList& arguments, int runs)
         ownKey();
         for (int i = 0; i < runs; ++i)
             typing << ownKey();
-        Bench::printWithoutBaseline(allOnName, typing);
+        printWithoutBaseline(allOnName, typing);
     }
     return 0;
 }

@@ -20,8 +20,7 @@
 
 CompileController::CompileController(DocumentSlots& documents, ResultsPane& results, Prompts& prompts,
                                      const TextTable& texts, SettingsFile& settings, const QString& programDir,
-                                     const Preferences& preferences, Hooks hooks,
-                                     QObject* parent)
+                                     const Preferences& preferences, Hooks hooks, QObject* parent)
     : QObject(parent)
     , m_slots(documents)
     , m_results(results)

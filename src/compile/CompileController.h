@@ -40,8 +40,8 @@ public:
     // `programDir` ends with "/". The options dialog is made at once, a child
     // of the prompts' parent window, and loads the stored options.
     CompileController(DocumentSlots& documents, ResultsPane& results, Prompts& prompts, const TextTable& texts,
-                      SettingsFile& settings, const QString& programDir, const Preferences& preferences,
-                      Hooks hooks, QObject* parent = nullptr);
+                      SettingsFile& settings, const QString& programDir, const Preferences& preferences, Hooks hooks,
+                      QObject* parent = nullptr);
     ~CompileController() override;
 
     TFmOptPath& optionsDialog() { return *m_dialog; }

@@ -34,7 +34,8 @@ TGoToLineDialog::TGoToLineDialog(int lineCount, int currentLine, const TextTable
     setFont(DialogDesign::dialogFont());
     const QString count = QString::number(lineCount);
 
-    auto* label = new QLabel(QString(texts.value({"Dialog", "allerligne_lab"})).replace(QStringLiteral("%d"), count), this);
+    auto* label = new QLabel(QString(texts.value({"Dialog", "allerligne_lab"})).replace(QStringLiteral("%d"), count),
+                             this);
     label->setObjectName(QStringLiteral("lbLine"));
     m_field = new QLineEdit(QString::number(currentLine), this);
     m_field->setObjectName(QStringLiteral("edLine"));

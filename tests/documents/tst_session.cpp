@@ -57,8 +57,8 @@ private slots:
             << fiveSlots({"short.pas"}) << QList<int>{40, 1, 1, 1, 1} << "0" << false << fiveSlots({"short.pas"})
             << QList<int>{3, 1, 1, 1, 1} << 0 << QStringList{};
         QTest::newRow("a caret line below the first goes to the first")
-            << fiveSlots({"a.pas"}) << QList<int>{-5, 1, 1, 1, 1} << "0" << false << fiveSlots({"a.pas"}) << ones
-            << 0 << QStringList{};
+            << fiveSlots({"a.pas"}) << QList<int>{-5, 1, 1, 1, 1} << "0" << false << fiveSlots({"a.pas"}) << ones << 0
+            << QStringList{};
         QTest::newRow("a slot shown past the last is the last")
             << fiveSlots({"a.pas", "", "", "", "b.pas"}) << ones << "9" << false
             << fiveSlots({"a.pas", "", "", "", "b.pas"}) << ones << 4 << QStringList{};
@@ -74,8 +74,8 @@ private slots:
         QTest::newRow("a file about to be offered and no untitled slot: the slot recorded")
             << QStringList{"a.pas", "b.pas", "short.pas", "a.pas", "b.pas"} << ones << "3" << true
             << QStringList{"a.pas", "b.pas", "short.pas", "a.pas", "b.pas"} << ones << 3 << QStringList{};
-        QTest::newRow("nothing recorded opens nothing") << fiveSlots({}) << ones << "4" << false << fiveSlots({})
-                                                        << ones << 0 << QStringList{};
+        QTest::newRow("nothing recorded opens nothing")
+            << fiveSlots({}) << ones << "4" << false << fiveSlots({}) << ones << 0 << QStringList{};
     }
 
     void restore()
@@ -102,8 +102,8 @@ private slots:
         }
         QVERIFY(ini.writeString(QStringLiteral("Session"), QStringLiteral("Active"), active));
 
-        const QStringList missing =
-            Session::restore(f.settings, f.documents, *f.commands, f.prompts, f.texts, freeSlotWanted);
+        const QStringList missing = Session::restore(f.settings, f.documents, *f.commands, f.prompts, f.texts,
+                                                     freeSlotWanted);
 
         QStringList missingPaths;
         for (const QString& name : expectedMissing)
@@ -131,8 +131,9 @@ private slots:
         } else {
             QCOMPARE(asked.size(), 1);
             QCOMPARE(asked.first().kind, Kind::Inform);
-            QCOMPARE(asked.first().text, f.texts.value({"erreur", "session_manque"}) + QStringLiteral("\n\n")
-                                             + missingPaths.join(QLatin1Char('\n')));
+            QCOMPARE(asked.first().text,
+                     f.texts.value({"erreur", "session_manque"}) + QStringLiteral("\n\n")
+                         + missingPaths.join(QLatin1Char('\n')));
         }
     }
 };
