@@ -6,7 +6,9 @@
 // when the patched component is in use and the system library is installed).
 // The probe's editor is alone in its window, so the baseline does less than
 // the main window, which also refreshes its status bar after each key.
-// Target: at most 16 ms (a frame) for each of the four, whatever the ratio.
+// Then the keystroke at the end once more with every preference switched on
+// (the pair's highlight, folding, automatic completion, the marks...).
+// Target: at most 16 ms (a frame) for each of the five, whatever the ratio.
 // Run it under Xvfb with QT_QPA_PLATFORM=xcb to include the transfer of the
 // pixels to the X server; offscreen, the pixels end in an image in memory.
 #include "BenchCase.h"
@@ -16,6 +18,7 @@
 #include "EditorTiming.h"
 
 #include "app/MainForm.h"
+#include "platform/Preferences.h"
 #include "platform/ScriptedPrompts.h"
 
 #include <cstdio>
@@ -63,6 +66,17 @@ int runEditBench(const QStringList& arguments, int runs)
         Bench::timeAgainstProbe(scrollingName.constData(), probe != nullptr, runs, ownScroll,
                                 [&] { return probe->scroll(lines(probeScrolls)); });
     }
+
+    for (const PreferenceRow& row : PreferenceRows)
+        window.preferences().setValue(row.id, true);
+    EditorTiming::placeCaret(editor, EditorTiming::Place::End);
+    if (probe && !probe->place(EditorTiming::Place::End)) {
+        std::fprintf(stderr, "quillforge-bench edit: quillforge-bench-probe stopped answering\n");
+        return 1;
+    }
+    const char* allOnName = "edit, keystroke at the end, all preferences on";
+    Bench::timeAgainstProbe(allOnName, probe != nullptr, runs, [&] { return EditorTiming::keystroke(editor); },
+                            [&] { return probe->keystroke(); });
     return 0;
 }
 

@@ -71,6 +71,12 @@ enum class CommandId : std::uint8_t {
     HelpCompiler,
     ShowResults,
     HideResults,
+    ToggleComment,
+    CompleteWord,
+    GoToLine,
+    MatchingBlock,
+    NextMessage,
+    PreviousMessage,
 };
 
 enum class CommandKind : std::uint8_t {
@@ -173,6 +179,11 @@ inline constexpr Command CommandTable[] = {
     {.id = CommandId::Paste, .objectName = "EditPaste1", .kind = CommandKind::Action, .menu = "edition1",
      .caption = {"menus", "EdPasteCapt"}, .hint = {"menus", "EdPasteHint"}, .icon = 3,
      .shortcut = Qt::CTRL | Qt::Key_V, .toolButton = "tbtnpaste", .toolbarPosition = 8},
+    {.objectName = "N5", .kind = CommandKind::Separator, .menu = "edition1"},
+    {.id = CommandId::ToggleComment, .objectName = "mnuComment", .menu = "edition1",
+     .caption = {"menus", "MenCommCapt"}, .shortcut = Qt::CTRL | Qt::Key_E},
+    {.id = CommandId::CompleteWord, .objectName = "mnuComplete", .menu = "edition1",
+     .caption = {"menus", "MenComplCapt"}, .shortcut = Qt::CTRL | Qt::Key_Space},
 
     {.objectName = "Chercher1", .kind = CommandKind::Menu, .caption = {"menus", "MenSearch"}},
     {.id = CommandId::Search, .objectName = "actSearch", .kind = CommandKind::Action, .menu = "Chercher1",
@@ -189,6 +200,11 @@ inline constexpr Command CommandTable[] = {
     {.id = CommandId::Replace, .objectName = "actSearchReplace", .kind = CommandKind::Action, .menu = "Chercher1",
      .caption = {"menus", "actsearchRcapt"}, .hint = {"menus", "actsearchRhint"}, .icon = 9,
      .shortcut = Qt::CTRL | Qt::Key_R, .toolButton = "tbtnreplace", .toolbarPosition = 16},
+    {.objectName = "N6", .kind = CommandKind::Separator, .menu = "Chercher1"},
+    {.id = CommandId::GoToLine, .objectName = "mnuGoToLine", .menu = "Chercher1", .caption = {"menus", "MenLigneCapt"},
+     .shortcut = Qt::CTRL | Qt::Key_G},
+    {.id = CommandId::MatchingBlock, .objectName = "mnuMatchingBlock", .menu = "Chercher1",
+     .caption = {"menus", "MenBlocCapt"}, .shortcut = Qt::CTRL | Qt::Key_B},
 
     {.objectName = "outils1", .kind = CommandKind::Menu, .caption = {"menus", "MenOutCaption"}},
     {.id = CommandId::Compile, .objectName = "Compiler1", .kind = CommandKind::Action, .menu = "outils1",
@@ -198,6 +214,12 @@ inline constexpr Command CommandTable[] = {
      .menu = "outils1", .caption = {"menus", "MenCompRCapt"}, .icon = 13, .shortcut = QKeyCombination(Qt::Key_F9),
      .toolButton = "tbtcompandrun", .toolbarPosition = 19, .buttonHint = {"menus", "MenCompRHint"},
      .enabled = false},
+    // Walking the compiler's messages.
+    {.objectName = "N7", .kind = CommandKind::Separator, .menu = "outils1"},
+    {.id = CommandId::NextMessage, .objectName = "mnuNextMessage", .menu = "outils1",
+     .caption = {"menus", "MenMsgSuivCapt"}, .shortcut = QKeyCombination(Qt::Key_F6)},
+    {.id = CommandId::PreviousMessage, .objectName = "mnuPrevMessage", .menu = "outils1",
+     .caption = {"menus", "MenMsgPrecCapt"}, .shortcut = Qt::SHIFT | Qt::Key_F6},
     // The debugger; the controller enables each command when it applies.
     {.objectName = "NDebug", .kind = CommandKind::Separator, .menu = "outils1"},
     {.id = CommandId::Debug, .objectName = "Deboguer1", .menu = "outils1", .caption = {"menus", "MenDebugCapt"},
@@ -214,7 +236,6 @@ inline constexpr Command CommandTable[] = {
      .caption = {"menus", "MenBreakCapt"}, .shortcut = QKeyCombination(Qt::Key_F5)},
     {.id = CommandId::StopProgram, .objectName = "Arreter1", .menu = "outils1", .caption = {"menus", "MenStopCapt"},
      .shortcut = Qt::CTRL | Qt::Key_F2, .enabled = false},
-
     {.objectName = "MnuOptions", .kind = CommandKind::Menu, .caption = {"menus", "menOptCapt"}},
     {.id = CommandId::CompilerOptions, .objectName = "Optionsdecompilation1", .menu = "MnuOptions",
      .caption = {"menus", "menoptCCapt"}},

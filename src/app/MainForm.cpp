@@ -17,8 +17,10 @@
 #include "documents/DiskChangeWatcher.h"
 #include "documents/DocumentBackup.h"
 #include "documents/DocumentSlots.h"
+#include "documents/EditingCommands.h"
 #include "documents/FileCommands.h"
 #include "documents/RecentFiles.h"
+#include "documents/Session.h"
 #include "documents/SlotEditor.h"
 #include "i18n/Hints.h"
 #include "i18n/LanguageController.h"
@@ -92,6 +94,7 @@ TMainForm::TMainForm(const QString& programDir, Prompts& prompts, const QStringL
     , m_prompts(prompts)
     , m_arguments(arguments)
     , m_settings(SettingsFile::locate(programDir))
+    , m_preferences(std::make_unique<Preferences>(m_settings, this))
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Quillforge IDE"));
@@ -121,7 +124,6 @@ TMainForm::TMainForm(const QString& programDir, Prompts& prompts, const QStringL
                                                   texts, recentItems, this);
     m_fileCommands = std::make_unique<FileCommands>(*m_slots, *m_results, *m_recentFiles, m_prompts, texts, this);
     wireDocuments();
-    m_preferences = std::make_unique<Preferences>(m_settings, this);
     m_backup = std::make_unique<DocumentBackup>(*m_slots, *m_preferences, m_prompts, texts,
                                                 SnapshotStore::defaultFolder(), BackupTiming{}, this);
     m_diskWatcher = std::make_unique<DiskChangeWatcher>(*m_slots, *m_fileCommands, *m_preferences, texts, this);
@@ -132,8 +134,10 @@ TMainForm::TMainForm(const QString& programDir, Prompts& prompts, const QStringL
     FormCreate();
     // The compile commands and the options dialog come after the window's
     // creation: the dialog takes its texts from the TextTable just filled.
+    CompileController::Hooks compileHooks;
+    compileHooks.saveActiveDocument = [this] { return m_fileCommands->actFileSaveExecute(); };
     m_compileController = std::make_unique<CompileController>(*m_slots, *m_results, m_prompts, texts, m_settings,
-                                                              m_programDir, this);
+                                                              m_programDir, *m_preferences, compileHooks, this);
     SearchController::Hooks searchHooks;
     searchHooks.setStatusText = [this](const QString& text) { m_statusPanels[0]->setText(text); };
     searchHooks.clientArea = [this] { return QRect(m_client->mapToGlobal(QPoint()), m_client->size()); };
@@ -156,7 +160,13 @@ TMainForm::TMainForm(const QString& programDir, Prompts& prompts, const QStringL
     };
     m_debugController = std::make_unique<DebugController>(*m_slots, *m_compileController, m_prompts, texts,
                                                           *m_debugView, debugHooks, this);
+    m_editingCommands = std::make_unique<EditingCommands>(*m_slots, *m_preferences, this);
     wireCommands();
+
+    // The last session's documents come back before a command-line file is
+    // offered, which then gets a slot of its own when one is free.
+    if (m_preferences->value(Preference::ReopenSession))
+        Session::restore(m_settings, *m_slots, *m_fileCommands, m_prompts, texts, !m_arguments.isEmpty());
 }
 
 TMainForm::~TMainForm() = default;
@@ -428,12 +438,15 @@ void TMainForm::wireCommands()
     onTriggered(CommandId::Preferences, this,
                 [this] { PreferencesDialog::run(*m_preferences, m_languageController->texts(), m_prompts); });
     connect(m_results, &ResultsPaneView::messageActivated, compile, &CompileController::ListBox1DblClick);
+    onTriggered(CommandId::NextMessage, compile, &CompileController::nextMessage);
+    onTriggered(CommandId::PreviousMessage, compile, &CompileController::previousMessage);
 
     SearchController* search = m_searchController.get();
     onTriggered(CommandId::Search, search, &SearchController::actSearchExecute);
     onTriggered(CommandId::SearchNext, search, &SearchController::actSearchNextExecute);
     onTriggered(CommandId::SearchPrevious, search, &SearchController::actSearchPrevExecute);
     onTriggered(CommandId::Replace, search, &SearchController::actSearchReplaceExecute);
+    onTriggered(CommandId::GoToLine, search, &SearchController::actGoToLineExecute);
     connect(search, &SearchController::searchNextEnabledChanged, this, [this](bool enabled) {
         action(CommandId::SearchNext)->setEnabled(enabled);
         action(CommandId::SearchPrevious)->setEnabled(enabled);
@@ -465,6 +478,10 @@ void TMainForm::wireCommands()
     };
     connect(debug, &DebugController::commandStatesChanged, this, showDebugStates);
     showDebugStates(debug->commandStates());
+    EditingCommands* editing = m_editingCommands.get();
+    onTriggered(CommandId::ToggleComment, editing, &EditingCommands::toggleCommentExecute);
+    onTriggered(CommandId::CompleteWord, editing, &EditingCommands::completeWordExecute);
+    onTriggered(CommandId::MatchingBlock, editing, &EditingCommands::matchingBlockExecute);
 
     onTriggered(CommandId::ShowResults, m_results, &ResultsPaneView::ShowResultsPane); // TbtntabupClick
     onTriggered(CommandId::HideResults, m_results, &ResultsPaneView::HideResultsPane); // TbtntabdownClick
@@ -520,7 +537,9 @@ void TMainForm::showStatus(const DocumentStatus& status) // RefreshStatus
         m_statusPanels[1]->setText(m_languageController->texts().value({"status", "modif"}));
     else
         m_statusPanels[1]->clear();
-    m_statusPanels[0]->setText(QStringLiteral("   %1 :  %2").arg(status.caretLine).arg(status.caretColumn));
+    m_statusPanels[0]->setText(status.notice.isEmpty()
+                                   ? QStringLiteral("   %1 :  %2").arg(status.caretLine).arg(status.caretColumn)
+                                   : status.notice);
     m_statusPanels[2]->setText(QStringLiteral("  ") + status.fileName);
     setWindowTitle(QStringLiteral("Quillforge IDE  ") + status.fileName);
 }
@@ -640,6 +659,9 @@ bool TMainForm::QuitProgram()
         return false;
     if (!m_fileCommands->AskSaveAll())
         return false;
+    // A settings file that cannot be written is reported just below.
+    if (m_preferences->value(Preference::ReopenSession))
+        Session::save(m_settings, *m_slots);
     if (!m_recentFiles->SaveSettings())
         return false;
     m_backup->endRun();

@@ -30,6 +30,7 @@ class DebugView;
 class DiskChangeWatcher;
 class DocumentBackup;
 class DocumentSlots;
+class EditingCommands;
 class FileCommands;
 class LanguageController;
 class OutputController;
@@ -117,6 +118,7 @@ private:
     Prompts& m_prompts;
     QStringList m_arguments;
     SettingsFile m_settings;
+    std::unique_ptr<Preferences> m_preferences;
 
     QWidget* m_client = nullptr;
     QToolBar* m_tbMain = nullptr;
@@ -139,13 +141,13 @@ private:
     std::unique_ptr<DocumentSlots> m_slots;
     std::unique_ptr<RecentFiles> m_recentFiles;
     std::unique_ptr<FileCommands> m_fileCommands;
-    std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<DocumentBackup> m_backup;
     std::unique_ptr<DiskChangeWatcher> m_diskWatcher;
     std::unique_ptr<CompileController> m_compileController;
     std::unique_ptr<SearchController> m_searchController;
     std::unique_ptr<OutputController> m_outputController;
     std::unique_ptr<DebugController> m_debugController;
+    std::unique_ptr<EditingCommands> m_editingCommands;
 };
 
 // A toolbar button that keeps a hint of its own (the "qfHint" property) over

@@ -6,9 +6,12 @@
 #include "compile/ResourceCompile.h"
 #include "compile/TerminalLauncher.h"
 #include "documents/DocumentSlots.h"
+#include "documents/MessageMarks.h"
 #include "documents/ResultsPane.h"
 #include "documents/SlotEditor.h"
 #include "i18n/TextTable.h"
+#include "platform/Paths.h"
+#include "platform/Preferences.h"
 #include "platform/Prompts.h"
 
 #include <QFileInfo>
@@ -17,18 +20,24 @@
 
 CompileController::CompileController(DocumentSlots& documents, ResultsPane& results, Prompts& prompts,
                                      const TextTable& texts, SettingsFile& settings, const QString& programDir,
-                                     QObject* parent)
+                                     const Preferences& preferences, Hooks hooks, QObject* parent)
     : QObject(parent)
     , m_slots(documents)
     , m_results(results)
     , m_prompts(prompts)
     , m_texts(texts)
     , m_settings(settings)
+    , m_preferences(preferences)
+    , m_hooks(std::move(hooks))
     , m_programDir(programDir)
     , m_options(Toolchain::locate(m_programDir))
     , m_dialog(std::make_unique<TFmOptPath>(m_options, m_settings, m_texts, m_prompts, m_prompts.parentWindow()))
 {
     m_dialog->hide();
+    connect(&m_preferences, &Preferences::changed, this, [this](Preference id, bool) {
+        if (id == Preference::MessageMarks)
+            placeMessageMarks(m_results.messages());
+    });
 }
 
 CompileController::~CompileController() = default;
@@ -70,6 +79,9 @@ QByteArray CompileController::compile(const QString& name, const QStringList& ex
 
     // Options as they stand in the dialog, confirmed or not.
     CompileRunResult run = compileRun(name, m_options, extraSwitches);
+    // A compilation makes the marks of the one before out of date.
+    if (run.kind != CompileOutcome::NoFile && run.kind != CompileOutcome::SettingsFile)
+        clearMessageMarks();
     switch (run.kind) {
     case CompileOutcome::NoFile:
     case CompileOutcome::SettingsFile:
@@ -96,7 +108,9 @@ QByteArray CompileController::compile(const QString& name, const QStringList& ex
     m_results.selectTab(ResultsPane::Tab::Compiler);
     m_results.clearMessages();
     m_results.ShowResultsPane();
-    m_results.setCompilerOutput(run.messagesText, splitOutputLines(run.messagesText));
+    const QStringList lines = splitOutputLines(run.messagesText);
+    m_results.setCompilerOutput(run.messagesText, lines);
+    placeMessageMarks(lines);
 
     m_slots.refreshStatus();
     return run.output;
@@ -128,14 +142,26 @@ QByteArray CompileController::CompileAndRun(const QString& name)
     return output;
 }
 
+bool CompileController::saveBeforeCompiling()
+{
+    if (!m_preferences.value(Preference::SaveBeforeCompile) || !m_slots.ActiveEditor()->isDocumentModified())
+        return true;
+    // A settings file is not compiled: nothing to save it for.
+    if (IsSettingsFile(m_slots.CurrentFileName()))
+        return true;
+    return m_hooks.saveActiveDocument && m_hooks.saveActiveDocument();
+}
+
 void CompileController::Compiler1Click()
 {
-    CompileFile(m_slots.CurrentFileName());
+    if (saveBeforeCompiling())
+        CompileFile(m_slots.CurrentFileName());
 }
 
 void CompileController::Compileretlancer1Click()
 {
-    CompileAndRun(m_slots.CurrentFileName());
+    if (saveBeforeCompiling())
+        CompileAndRun(m_slots.CurrentFileName());
 }
 
 // ---------------------------------------------------------------------------
@@ -143,7 +169,11 @@ void CompileController::Compileretlancer1Click()
 
 void CompileController::ListBox1DblClick()
 {
-    const QString message = m_results.selectedMessage();
+    jumpToMessage(m_results.selectedMessage());
+}
+
+void CompileController::jumpToMessage(const QString& message)
+{
     if (message.isEmpty())
         return;
     const std::optional<MessageTarget> target = parseMessageTarget(message, m_slots.CurrentFileName());
@@ -158,6 +188,47 @@ void CompileController::ListBox1DblClick()
     editor->setFocus();
     // The caret moved without a click or a key: the status bar follows it.
     m_slots.refreshStatus();
+}
+
+void CompileController::nextMessage()
+{
+    walkMessages(WalkDirection::Next);
+}
+
+void CompileController::previousMessage()
+{
+    walkMessages(WalkDirection::Previous);
+}
+
+void CompileController::walkMessages(WalkDirection direction)
+{
+    const QStringList lines = m_results.messages();
+    const QString& file = m_slots.CurrentFileName();
+    const std::optional<int> row = nextMessageRow(lines, m_results.currentMessage(), direction, file);
+    if (!row) {
+        const MessageKey key = !nextMessageRow(lines, -1, WalkDirection::Next, file) ? MessageKey{"status", "msg_aucun"}
+            : direction == WalkDirection::Next ? MessageKey{"status", "msg_dernier"}
+                                               : MessageKey{"status", "msg_premier"};
+        m_slots.showNotice(m_texts.value(key));
+        return;
+    }
+    m_results.selectTab(ResultsPane::Tab::Compiler);
+    m_results.ShowResultsPane();
+    m_results.selectMessage(*row);
+    jumpToMessage(lines[*row]);
+}
+
+void CompileController::placeMessageMarks(const QStringList& lines)
+{
+    clearMessageMarks();
+    if (m_preferences.value(Preference::MessageMarks))
+        m_slots.ActiveEditor()->messageMarks().set(messageMarks(lines, m_slots.CurrentFileName()));
+}
+
+void CompileController::clearMessageMarks()
+{
+    for (int slot = 0; slot < DocumentSlots::SlotCount; ++slot)
+        m_slots.editor(slot)->messageMarks().clear();
 }
 
 // ---------------------------------------------------------------------------

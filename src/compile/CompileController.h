@@ -1,10 +1,13 @@
 // Compilation subsystem's commands: compile, compile and run, the message
-// list's jump to an error, resource compilation and the compiler options
-// dialog. The main window owns it; it acts on the active slot through the
-// documents model, shows its results through the results pane's interface,
-// and owns the live compiler options and the dialog that edits them.
+// list's jump to an error and the walk from message to message, the marks
+// messages put in the editor's margin, resource compilation and the compiler
+// options dialog. The main window owns it; it acts on the active slot through
+// the documents model, shows its results through the results pane's
+// interface, follows the preference switches it is given, and owns the live
+// compiler options and the dialog that edits them.
 #pragma once
 
+#include "compile/CompilerMessages.h"
 #include "compile/CompilerOptions.h"
 #include "platform/SettingsFile.h"
 
@@ -13,9 +16,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class DocumentSlots;
+class Preferences;
 class Prompts;
 class ResultsPane;
 class TextTable;
@@ -27,10 +32,17 @@ public:
     // The terminal that compile-and-run starts programs in (empty: look for one).
     static constexpr Setting TerminalSetting{"Outils", "Terminal", u""};
 
+    struct Hooks {
+        // Saves the active document as the Save command does (Save As for an
+        // untitled one); false when it was not saved.
+        std::function<bool()> saveActiveDocument;
+    };
+
     // `programDir` ends with "/". The options dialog is made at once, a child
     // of the prompts' parent window, and loads the stored options.
     CompileController(DocumentSlots& documents, ResultsPane& results, Prompts& prompts, const TextTable& texts,
-                      SettingsFile& settings, const QString& programDir, QObject* parent = nullptr);
+                      SettingsFile& settings, const QString& programDir, const Preferences& preferences, Hooks hooks,
+                      QObject* parent = nullptr);
     ~CompileController() override;
 
     TFmOptPath& optionsDialog() { return *m_dialog; }
@@ -56,6 +68,11 @@ public:
     // The compile command with DebugSwitches added, shown like any compile.
     // Returns the executable's path when it produced one, else empty.
     QString compileForDebugging(const QString& name);
+    // The step before a compilation starts (compile, compile and run, the
+    // debugger's start): when the preference asks for it, a modified active
+    // document is saved first, an untitled one through the save dialog.
+    // False when it was not saved (Cancel, a failed write): nothing starts.
+    bool saveBeforeCompiling();
 
     // The main window's close box: the options dialog's Cancel (reload) then
     // OK (write back); false when the write failed, which keeps the window open.
@@ -69,6 +86,11 @@ public slots:
     void Compileretlancer1Click();
     // Moves the active editor's caret to the place the selected message names.
     void ListBox1DblClick();
+    // From the selected message (before the first when none), selects the
+    // next (previous) one that names a place in the active document and
+    // jumps there; at the end, the status bar says so and nothing moves.
+    void nextMessage();
+    void previousMessage();
     // Shows the options dialog, or brings it to the front when it is shown.
     void Optionsdecompilation1Click();
 
@@ -76,12 +98,20 @@ private:
     QByteArray compile(const QString& name, const QStringList& extraSwitches);
     void CompileResource(const QString& script);
     void ReportExeLocked(const QString& exeName);
+    void jumpToMessage(const QString& message);
+    void walkMessages(WalkDirection direction);
+    // The marks of the active document from the message list `lines`, when
+    // the preference shows them; the marks of every other editor go.
+    void placeMessageMarks(const QStringList& lines);
+    void clearMessageMarks();
 
     DocumentSlots& m_slots;
     ResultsPane& m_results;
     Prompts& m_prompts;
     const TextTable& m_texts;
     SettingsFile& m_settings;
+    const Preferences& m_preferences;
+    Hooks m_hooks;
     QString m_programDir;
     QString m_sourceDir;
     CompilerOptions m_options;

@@ -27,6 +27,11 @@ QString executableNameFor(const QString& fileName)
     return base;
 }
 
+bool IsSettingsFile(const QString& fileName)
+{
+    return Paths::upperAsciiLetters(Paths::extensionOf(fileName)) == QLatin1String(".INI");
+}
+
 qint64 ExeFileSize(const QString& path)
 {
     const QFileInfo info(path);
@@ -42,12 +47,11 @@ CompileRunResult compileRun(const QString& fileName, const CompilerOptions& opti
     const QString source = QFileInfo(fileName).absoluteFilePath();
     result.sourceDir = Paths::folderOf(source);
 
-    const QString extension = Paths::upperAsciiLetters(Paths::extensionOf(source));
     if (IsResourceFile(source)) {
         result.kind = CompileOutcome::Resource;
         return result;
     }
-    if (extension == QLatin1String(".INI")) {
+    if (IsSettingsFile(source)) {
         result.kind = CompileOutcome::SettingsFile;
         return result;
     }

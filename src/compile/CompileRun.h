@@ -54,5 +54,9 @@ QString executableNameFor(const QString& fileName);
 CompileRunResult compileRun(const QString& fileName, const CompilerOptions& options,
                             const QStringList& extraSwitches = {});
 
+// True for a settings file (".ini" in any case), which the compile command
+// leaves alone.
+bool IsSettingsFile(const QString& fileName);
+
 // The size in bytes of the file at `path`; 0 when there is no such file.
 qint64 ExeFileSize(const QString& path);

@@ -2,6 +2,8 @@
 
 #include "platform/Paths.h"
 
+#include <algorithm>
+
 QStringList splitOutputLines(const QString& text)
 {
     QStringList lines;
@@ -139,4 +141,49 @@ QString decodeCompilerOutput(const QByteArray& output)
         start = end;
     }
     return text;
+}
+
+std::optional<MarkKind> messageKind(const QString& line)
+{
+    const qsizetype open = line.indexOf(u'(');
+    const qsizetype close = open < 0 ? -1 : line.indexOf(u')', open);
+    if (close < 0)
+        return std::nullopt;
+    const QStringView rest = QStringView(line).mid(close + 1).trimmed();
+    const qsizetype colon = rest.indexOf(u':');
+    if (colon <= 0)
+        return std::nullopt;
+    const QStringView kind = rest.left(colon);
+    if (kind == u"Error" || kind == u"Fatal")
+        return MarkKind::Error;
+    if (kind == u"Warning")
+        return MarkKind::Warning;
+    if (kind == u"Note" || kind == u"Hint")
+        return MarkKind::Note;
+    return std::nullopt;
+}
+
+QList<MessageMark> messageMarks(const QStringList& lines, const QString& activeFileName)
+{
+    QList<MessageMark> marks;
+    for (const QString& line : lines) {
+        const std::optional<MessageTarget> target = parseMessageTarget(line, activeFileName);
+        if (!target)
+            continue;
+        if (const std::optional<MarkKind> kind = messageKind(line))
+            marks.append(MessageMark{target->line, *kind, line});
+    }
+    return marks;
+}
+
+std::optional<int> nextMessageRow(const QStringList& lines, int current, WalkDirection direction,
+                                  const QString& activeFileName)
+{
+    const int count = int(lines.size());
+    const int step = direction == WalkDirection::Next ? 1 : -1;
+    for (int row = std::clamp(current, -1, count) + step; row >= 0 && row < count; row += step) {
+        if (parseMessageTarget(lines[row], activeFileName))
+            return row;
+    }
+    return std::nullopt;
 }

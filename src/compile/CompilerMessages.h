@@ -1,10 +1,13 @@
-// The compiler's output as the message list shows it, and the jump from a
-// message line to the place in the active document that it names.
+// The compiler's output as the message list shows it, the jump from a
+// message line to the place in the active document that it names, the walk
+// from message to message, and the marks messages give the document's lines.
 #pragma once
 
+#include "documents/MessageMark.h"
 #include "platform/TextCodec.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -46,3 +49,22 @@ std::optional<MessageTarget> parseMessageTarget(const QString& line, const QStri
 // Windows-1252 file is one character, which may take several bytes in the
 // editor. Columns below 1 are returned unchanged.
 int editorByteColumn(const QString& lineText, int column, int lineNumber, TextEncoding encoding);
+
+// The kind of a message line ("name(line,column) Kind: text"): Error or
+// Fatal is an error, Warning a warning, Note or Hint a note; nothing for any
+// other line.
+std::optional<MarkKind> messageKind(const QString& line);
+
+// The marks of the active document: one for each error, warning or note
+// that parseMessageTarget finds on `activeFileName`, on the line it names,
+// with the message line as its text, in the list's order.
+QList<MessageMark> messageMarks(const QStringList& lines, const QString& activeFileName);
+
+enum class WalkDirection { Next, Previous };
+
+// The row after (or before) `current` of the message list `lines` whose
+// message parseMessageTarget finds on `activeFileName`: the next message a
+// double-click would act on. `current` is -1 before the first row. Nothing
+// when there is none that way: the walk does not wrap around.
+std::optional<int> nextMessageRow(const QStringList& lines, int current, WalkDirection direction,
+                                  const QString& activeFileName);

@@ -331,13 +331,16 @@ void DebugController::selectFrame(int index)
 
 QString DebugController::compileForDebugging(const QString& fileName)
 {
-    // The one place where the debugger's start builds the program: a step
-    // that must come before any compile (saving the documents) goes here.
+    // The one place where the debugger's start builds the program.
     return m_compile.compileForDebugging(fileName);
 }
 
 void DebugController::start(StartMode mode)
 {
+    // The document is saved first when the preference asks for it (an
+    // untitled one gets its name here); Cancel starts nothing.
+    if (!m_compile.saveBeforeCompiling())
+        return;
     const QString source = m_slots.CurrentFileName();
     const QString executable = compileForDebugging(source);
     if (executable.isEmpty())

@@ -69,6 +69,8 @@ void DocumentSlots::commandEvent(DocumentEvent event)
 
 void DocumentSlots::refreshStatus()
 {
+    if (!noticeStands())
+        m_notice = {};
     commandEvent(DocumentEvent::Refresh);
     emit statusChanged(status());
     refreshRedo();
@@ -77,7 +79,20 @@ void DocumentSlots::refreshStatus()
 DocumentStatus DocumentSlots::status() const
 {
     const SlotEditor* active = ActiveEditor();
-    return {active->caretLine(), active->caretColumn(), active->isDocumentModified(), m_currentFileName};
+    return {active->caretLine(), active->caretColumn(), active->isDocumentModified(), m_currentFileName,
+            noticeStands() ? m_notice.text : QString()};
+}
+
+void DocumentSlots::showNotice(const QString& text)
+{
+    m_notice = {text, ActiveEditor()->caretPosition(), m_currentSlot};
+    emit statusChanged(status());
+}
+
+bool DocumentSlots::noticeStands() const
+{
+    return !m_notice.text.isEmpty() && m_notice.slot == m_currentSlot
+        && m_notice.caret == ActiveEditor()->caretPosition();
 }
 
 void DocumentSlots::refreshRedo()

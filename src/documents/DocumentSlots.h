@@ -30,6 +30,8 @@ struct DocumentStatus {
     int caretColumn = 1;
     bool modified = false;
     QString fileName; // CurrentFileName
+    // Shown in place of the caret's place when not empty (showNotice).
+    QString notice;
 };
 
 class DocumentSlots : public QObject {
@@ -98,6 +100,9 @@ public:
     // are worked out afresh and signalled.
     void refreshStatus();
     DocumentStatus status() const;
+    // Shows `text` in the status line in place of the caret's place, until
+    // the caret moves or another slot becomes the active one.
+    void showNotice(const QString& text);
     // Signals whether Redo applies: the active editor can redo and is not
     // read-only. Runs after every selection change and refresh; call it
     // after an editor operation run from outside the editor.
@@ -137,5 +142,11 @@ private:
     int m_currentSlot = 0;
     int m_shownSlot = 0;
     QString m_currentFileName;
+    struct Notice {
+        QString text;
+        qsizetype caret = -1;
+        int slot = -1;
+    } m_notice;
+    bool noticeStands() const;
     DocumentCommandStates m_states;
 };

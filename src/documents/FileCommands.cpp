@@ -63,6 +63,17 @@ void FileCommands::actnewExecute()
 
 bool FileCommands::LoadIntoActiveSlot()
 {
+    return load(true);
+}
+
+bool FileCommands::reopen(const QString& path)
+{
+    m_slots.setCurrentFileName(path);
+    return load(false);
+}
+
+bool FileCommands::load(bool showWindow)
+{
     const QString name = m_slots.CurrentFileName();
     // Read first: a file that cannot be read leaves the slot as it was, so a
     // later Save can never write the slot's old text under the new name.
@@ -74,7 +85,8 @@ bool FileCommands::LoadIntoActiveSlot()
         return false;
     }
 
-    emit windowNeeded();
+    if (showWindow)
+        emit windowNeeded();
     SlotEditor* editor = m_slots.ActiveEditor();
     // Emptied first, so that a change of highlighter restyles no old text.
     editor->clearAll();

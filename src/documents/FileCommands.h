@@ -29,6 +29,9 @@ public:
     // Loads CurrentFileName into the active slot; false (with a message) when
     // the file cannot be read, leaving the slot's text and name as they were.
     bool LoadIntoActiveSlot();
+    // Loads `path` into the slot shown as LoadIntoActiveSlot does, without
+    // showing the window: a document of the last session, at start.
+    bool reopen(const QString& path);
     void OpenGivenFile(const QString& path);
     bool AskSaveAll();
     bool AskSaveCurrent();
@@ -69,6 +72,7 @@ private:
     SaveOutcome saveAs();
     SaveOutcome writeActiveEditor(const QString& path, bool askOverDiskChange);
     bool mayOverwrite(int slot, const QString& path);
+    bool load(bool showWindow);
     // Asks whether to save the active slot's unsaved text, naming its file,
     // or `untitledPlace` for an untitled document; false when the command is
     // to end (Cancel, or a save that did not happen).

@@ -6,7 +6,9 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -108,37 +110,118 @@ QColor PascalLexer::defaultPaper(int) const
     return QColor(ColourScheme::Paper);
 }
 
+namespace {
+
+bool startsInComment(PascalTokenizer::State state)
+{
+    return state == PascalTokenizer::State::InCommentBrace || state == PascalTokenizer::State::InCommentParen;
+}
+
+// The end of the line that starts at `from` in `text`, its break included.
+std::size_t lineEnd(const char* text, std::size_t from, std::size_t size)
+{
+    const void* found = std::memchr(text + from, '\n', size - from);
+    const std::size_t newline = found ? std::size_t(static_cast<const char*>(found) - text) : size;
+    // A lone CR ends a line too; the search for it stops at the LF.
+    const void* cr = std::memchr(text + from, '\r', newline - from);
+    if (cr) {
+        const std::size_t at = std::size_t(static_cast<const char*>(cr) - text);
+        return at + 1 < size && text[at + 1] == '\n' ? at + 2 : at + 1;
+    }
+    return found ? newline + 1 : size;
+}
+
+} // namespace
+
 void PascalLexer::styleText(int start, int end)
 {
+    using Sci = QsciScintillaBase;
     QsciScintilla* scintilla = editor();
     if (!scintilla || end <= start)
         return;
     // The editor asks from a line start; make sure of it, since the state is
-    // only known there.
-    start = int(scintilla->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
-                                         scintilla->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, start)));
-    PascalTokenizer::State state = PascalTokenizer::State::Code;
+    // only known there. The range ends at a line's end, so that every line
+    // is read whole.
+    const int firstLine = int(scintilla->SendScintilla(Sci::SCI_LINEFROMPOSITION, start));
+    start = int(scintilla->SendScintilla(Sci::SCI_POSITIONFROMLINE, firstLine));
+    const int endLine = int(scintilla->SendScintilla(Sci::SCI_LINEFROMPOSITION, end));
+    if (scintilla->SendScintilla(Sci::SCI_POSITIONFROMLINE, endLine) != end)
+        end = int(scintilla->SendScintilla(Sci::SCI_POSITIONFROMLINE, endLine + 1));
+    const int lineCount = int(scintilla->SendScintilla(Sci::SCI_GETLINECOUNT));
+    if (endLine + 1 >= lineCount)
+        end = int(scintilla->SendScintilla(Sci::SCI_GETLENGTH));
+    if (end <= start)
+        return;
+
+    // The state at the first line's start, for its block structure.
+    PascalTokenizer::State lineState = PascalTokenizer::State::Code;
+    if (start > 0)
+        lineState = PascalTokenizer::stateAfterLineBreakStyled(
+            static_cast<unsigned char>(scintilla->SendScintilla(Sci::SCI_GETSTYLEAT, start - 1)));
+    // Styling may resume within the first line, on a byte scanned as code.
+    PascalTokenizer::State state = lineState;
+    int styleFrom = start;
     const long styledEnd = std::min<long>(end, scintilla->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED));
-    if (const long resume = resumePosition(*scintilla, start, styledEnd); resume > start)
-        start = int(resume); // a byte scanned as code
-    else if (start > 0)
-        state = PascalTokenizer::stateAfterLineBreakStyled(
-            static_cast<unsigned char>(scintilla->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, start - 1)));
+    if (const long resume = resumePosition(*scintilla, start, styledEnd); resume > start) {
+        styleFrom = int(resume);
+        state = PascalTokenizer::State::Code;
+    }
 
     const int length = end - start;
+    const int kept = styleFrom - start;
     // A pointer into the editor's buffer that stays valid until the next
     // change; unlike the whole-text pointer it does not move the gap unless
     // the range straddles it.
     const auto* text = reinterpret_cast<const char*>(
-        scintilla->SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, start, long(length)));
+        scintilla->SendScintilla(Sci::SCI_GETRANGEPOINTER, start, long(length)));
     if (!text)
         return;
     const std::unique_ptr<unsigned char[]> styles(new unsigned char[std::size_t(length)]);
-    PascalTokenizer::style({text, std::size_t(length)}, state, styles.get());
+    if (kept > 0) {
+        // The bytes before the resume point keep their styles; the block
+        // structure still reads the line whole, so they are fetched (as
+        // character and style pairs, with two closing zeros).
+        std::vector<char> cells(2 * std::size_t(kept) + 2);
+        scintilla->SendScintilla(Sci::SCI_GETSTYLEDTEXT, long(start), long(styleFrom), cells.data());
+        for (int i = 0; i < kept; ++i)
+            styles[std::size_t(i)] = static_cast<unsigned char>(cells[2 * std::size_t(i) + 1]);
+    }
+    PascalTokenizer::style({text + kept, std::size_t(length - kept)}, state, styles.get() + kept);
 
-    scintilla->SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, start);
-    scintilla->SendScintilla(QsciScintillaBase::SCI_SETSTYLINGEX, static_cast<unsigned long>(length),
-                             reinterpret_cast<const char*>(styles.get()));
+    // The block structure, line by line, from the state kept for the first.
+    if (m_lines.size() < std::size_t(lineCount) + 1)
+        m_lines.resize(std::size_t(lineCount) + 1);
+    PascalBlocks::State blocks = firstLine > 0 ? m_lines[std::size_t(firstLine)].start : PascalBlocks::State{};
+    int line = firstLine;
+    bool inComment = startsInComment(lineState);
+    for (std::size_t from = 0; from < std::size_t(length); ++line) {
+        const std::size_t to = lineEnd(text, from, std::size_t(length));
+        const PascalBlocks::LineResult result = PascalBlocks::scanLine({text + from, to - from}, styles.get() + from,
+                                                                       blocks);
+        m_lines[std::size_t(line)] = LineBlocks{blocks, result.minDepth};
+        m_lines[std::size_t(line) + 1].start = result.end;
+        const bool nextInComment = startsInComment(PascalTokenizer::stateAfterLineBreakStyled(styles[to - 1]));
+        if (m_folding) {
+            const int level = result.minDepth + (inComment ? 1 : 0);
+            const int next = to < std::size_t(length) || line + 1 < lineCount
+                ? result.end.depth + (nextInComment ? 1 : 0)
+                : level;
+            int value = (Sci::SC_FOLDLEVELBASE + level) & Sci::SC_FOLDLEVELNUMBERMASK;
+            if (next > level)
+                value |= Sci::SC_FOLDLEVELHEADERFLAG;
+            scintilla->SendScintilla(Sci::SCI_SETFOLDLEVEL, line, value);
+        }
+        blocks = result.end;
+        inComment = nextInComment;
+        from = to;
+    }
+    // The empty line after a final line break is read with nothing on it.
+    if (line < lineCount && end == int(scintilla->SendScintilla(Sci::SCI_GETLENGTH)))
+        m_lines[std::size_t(line)].minDepth = blocks.depth;
+
+    scintilla->SendScintilla(Sci::SCI_STARTSTYLING, styleFrom);
+    scintilla->SendScintilla(Sci::SCI_SETSTYLINGEX, static_cast<unsigned long>(length - kept),
+                             reinterpret_cast<const char*>(styles.get() + kept));
 }
 
 #include "moc_PascalLexer.cpp"

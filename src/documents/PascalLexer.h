@@ -1,9 +1,16 @@
 // The editor's Pascal highlighter: styles the ranges the editor asks for with
 // PascalTokenizer and takes every style's look from the colour scheme. Owned
-// by the SlotEditor it is set on.
+// by the SlotEditor it is set on. Lines are styled whole, and as each line is
+// styled its block structure is read too (PascalBlocks): the state at its
+// start and its least depth are kept for the block matcher and, when folding
+// is on, give the line its fold level.
 #pragma once
 
+#include "documents/PascalBlocks.h"
+
 #include <Qsci/qscilexercustom.h>
+
+#include <vector>
 
 class PascalLexer : public QsciLexerCustom {
     Q_OBJECT
@@ -20,10 +27,32 @@ public:
     QFont defaultFont(int style) const override;
     QColor defaultPaper(int style) const override;
 
-    // Styles [start, end) in one call to the editor. The editor asks from the
-    // start of the first line left unstyled, so an edit restyles from its own
-    // line; the state there comes from the style of the line break before it.
-    // Within that line, styling resumes after the bytes that kept their
-    // styles, from the last one that leaves the scan in a known state.
+    // Styles [start, end), widened to whole lines, in one call to the editor.
+    // The editor asks from the start of the first line left unstyled, so an
+    // edit restyles from its own line; the state there comes from the style
+    // of the line break before it, and the block state from what was kept
+    // for that line. Within that line, styling resumes after the bytes that
+    // kept their styles, from the last one that leaves the scan in a known
+    // state; the line's blocks are still read whole.
     void styleText(int start, int end) override;
+
+    struct LineBlocks {
+        PascalBlocks::State start; // at the line's start
+        std::uint8_t minDepth = 0; // the least depth on the line
+    };
+    // What was read of `line`; valid for the lines the editor has styled
+    // (its end of styling is past the line's end).
+    LineBlocks lineBlocks(int line) const
+    {
+        return std::size_t(line) < m_lines.size() ? m_lines[std::size_t(line)] : LineBlocks{};
+    }
+
+    // Fold levels are given to the lines styled from now on: blocks and
+    // comments over several lines fold. The caller restyles the text.
+    void setFolding(bool on) { m_folding = on; }
+    bool folding() const { return m_folding; }
+
+private:
+    std::vector<LineBlocks> m_lines;
+    bool m_folding = false;
 };

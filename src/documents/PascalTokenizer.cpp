@@ -594,6 +594,11 @@ PascalTokenizer::State PascalTokenizer::style(std::string_view text, State state
     return Scanner(text, styles).run(state);
 }
 
+std::span<const std::string_view> PascalTokenizer::keywords()
+{
+    return Keywords;
+}
+
 bool PascalTokenizer::isKeyword(std::string_view word)
 {
     if (word.empty() || word.size() > MaxKeywordLength)

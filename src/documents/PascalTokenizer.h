@@ -8,6 +8,7 @@
 // enough to resume at the start of the next one: no per-line state is kept.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 class PascalTokenizer {
@@ -59,4 +60,6 @@ public:
 
     // True for a reserved word or modifier, compared without regard to case.
     static bool isKeyword(std::string_view word);
+    // Every reserved word and modifier, in lower case and alphabetical order.
+    static std::span<const std::string_view> keywords();
 };

@@ -39,4 +39,14 @@ public:
         const int index = currentMessage();
         return index < 0 ? QString() : messageText(index);
     }
+    // Every line of the message list.
+    QStringList messages() const
+    {
+        QStringList lines;
+        const int count = messageCount();
+        lines.reserve(count);
+        for (int index = 0; index < count; ++index)
+            lines << messageText(index);
+        return lines;
+    }
 };

@@ -7,7 +7,11 @@
 #include <Qsci/qscilexercpp.h>
 
 #include "documents/ColourScheme.h"
+#include "documents/EditorBlocks.h"
+#include "documents/LineComments.h"
+#include "documents/MessageMarks.h"
 #include "documents/PascalLexer.h"
+#include "documents/WordCompletion.h"
 #include "platform/Utf8Text.h"
 
 #include <QDragEnterEvent>
@@ -29,6 +33,10 @@ namespace {
 // The invisible marker of lines edited and not trimmed yet.
 constexpr int EditedLineMarker = 24;
 constexpr int EditedLineMask = 1 << EditedLineMarker;
+// The markers the symbol margin shows: the compiler's marks (10 to 12), a
+// breakpoint (13) and the current line of a debugged program (14).
+constexpr int SymbolMarkers = (1 << 10) | (1 << 11) | (1 << 12) | (1 << 13) | (1 << 14);
+constexpr int SymbolMarginWidth = 16;
 
 bool hasLocalFiles(const QMimeData* mime)
 {
@@ -49,6 +57,9 @@ SlotEditor::SlotEditor(QWidget* parent)
     : QsciScintilla(parent)
 {
     applySettings();
+    m_blocks = new EditorBlocks(*this);
+    m_messageMarks = new MessageMarks(*this);
+    m_completion = new WordCompletion(*this);
     connect(this, &QsciScintilla::textChanged, this, [this] {
         // Trimming blanks is no change of the user's: the saved text already
         // left them out.
@@ -97,7 +108,10 @@ void SlotEditor::applySettings()
     // highlighter above.
     setMarginType(0, QsciScintilla::NumberMargin);
     setMarginLineNumbers(0, true);
-    setMarginWidth(1, 0);
+    setMarginType(SymbolMargin, QsciScintilla::SymbolMargin);
+    setMarginMarkerMask(SymbolMargin, SymbolMarkers);
+    setMarginWidth(SymbolMargin, 0);
+    setMarginWidth(FoldMargin, 0);
 
     // The horizontal scroll bar follows the longest line shown.
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
@@ -210,7 +224,10 @@ void SlotEditor::setHighlighter(Highlighter highlighter)
         return;
     QsciLexer* old = lexer();
     m_highlighter = highlighter;
-    setLexer(makeLexer(highlighter));
+    QsciLexer* lexer = makeLexer(highlighter);
+    if (auto* pascal = qobject_cast<PascalLexer*>(lexer))
+        pascal->setFolding(m_folding);
+    setLexer(lexer);
     delete old;
     // Control characters are drawn as blobs in a style of their own that no
     // lexer sets up: left without a font, it took whichever of the editor's
@@ -228,6 +245,8 @@ void SlotEditor::setHighlighter(Highlighter highlighter)
     setMarginsForegroundColor(QColor(128, 128, 128));
     m_gutterDigits = 0;
     updateGutterWidth();
+    if (m_blocks)
+        m_blocks->invalidate();
 }
 
 void SlotEditor::updateGutterWidth()
@@ -244,12 +263,65 @@ void SlotEditor::updateGutterWidth()
 
 void SlotEditor::updateSymbolMargin()
 {
-    // The edited-line marker is invisible: it never needs the margin.
-    const long mask = SendScintilla(SCI_GETMARGINMASKN, 1) & ~long(EditedLineMask);
-    const bool needed = mask != 0 && SendScintilla(SCI_MARKERNEXT, 0L, mask) >= 0;
-    const int width = needed ? int(SendScintilla(SCI_TEXTHEIGHT, 0L)) + 2 : 0;
-    if (marginWidth(1) != width)
-        setMarginWidth(1, width);
+    const bool used = SendScintilla(SCI_MARKERNEXT, 0L, long(SymbolMarkers)) >= 0;
+    setMarginWidth(SymbolMargin, used ? SymbolMarginWidth : 0);
+}
+
+void SlotEditor::setFolding(bool on)
+{
+    if (on == m_folding)
+        return;
+    m_folding = on;
+    if (auto* pascal = qobject_cast<PascalLexer*>(lexer()))
+        pascal->setFolding(on);
+    if (on) {
+        QsciScintilla::setFolding(QsciScintilla::BoxedTreeFoldStyle, FoldMargin);
+    } else {
+        QsciScintilla::setFolding(QsciScintilla::NoFoldStyle, FoldMargin);
+        SendScintilla(SCI_FOLDALL, SC_FOLDACTION_EXPAND);
+    }
+    // Styled again from the top as it is shown, which gives the fold levels.
+    SendScintilla(SCI_STARTSTYLING, 0UL, 0L);
+    viewport()->update();
+}
+
+bool SlotEditor::toggleLineComments()
+{
+    if (isReadOnly())
+        return false;
+    const long anchor = SendScintilla(SCI_GETANCHOR);
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const long start = std::min(anchor, caret);
+    const long end = std::max(anchor, caret);
+    const int firstLine = int(SendScintilla(SCI_LINEFROMPOSITION, start));
+    int lastLine = int(SendScintilla(SCI_LINEFROMPOSITION, end));
+    // A selection that ends at a line's start leaves that line out.
+    if (lastLine > firstLine && SendScintilla(SCI_POSITIONFROMLINE, lastLine) == end)
+        --lastLine;
+    QList<LineComments::Line> lines;
+    for (int line = firstLine; line <= lastLine; ++line) {
+        const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, line);
+        const long length = SendScintilla(SCI_GETLINEENDPOSITION, line) - lineStart;
+        const auto* bytes = reinterpret_cast<const char*>(
+            SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(lineStart), length));
+        lines.append({lineStart, QByteArray(bytes, length)});
+    }
+    const QList<TextChange> changes = LineComments::toggle(lines);
+    if (!applyChanges(changes))
+        return false;
+    // The same lines stay selected, from the first one's start; a caret
+    // alone keeps its place in its line's text.
+    if (start == end) {
+        setCaretPosition(LineComments::mapPosition(caret, changes));
+    } else {
+        const qsizetype from = lines.first().start;
+        const qsizetype to = LineComments::mapPosition(end, changes);
+        if (caret < anchor)
+            selectFromTo(to, from);
+        else
+            selectFromTo(from, to);
+    }
+    return true;
 }
 
 void SlotEditor::loadUtf8(const QByteArray& utf8)
@@ -274,6 +346,7 @@ void SlotEditor::loadUtf8(const QByteArray& utf8)
     // A new text keeps no marks of the old (clearing the text would gather
     // them all on the first line).
     SendScintilla(SCI_MARKERDELETEALL, -1);
+    m_messageMarks->clear();
     updateSymbolMargin();
     m_untrimmedEdits = 0;
     m_redoSteps.clear();
@@ -311,6 +384,8 @@ void SlotEditor::reloadUtf8(const QByteArray& utf8)
     SendScintilla(SCI_SETFIRSTVISIBLELINE, firstVisible);
     m_loading = false;
     setDocumentModified(false);
+    // The compiler's marks stood on lines of the text replaced.
+    m_messageMarks->clear();
     updateGutterWidth();
 }
 
@@ -368,10 +443,11 @@ void SlotEditor::setCaretLineAndByteColumn(int line, int byteColumn)
     long position = lineStart + std::max(0, byteColumn - 1);
     position = std::min(position, lineEnd);
     // Never land inside a multi-byte character. At the line's end there is
-    // none to be inside of (and on an empty last line, stepping after and
-    // back would land on the line before).
+    // none to land in; stepping back from the end of the text would go to
+    // the line before an empty last line.
     if (position < lineEnd)
         position = SendScintilla(SCI_POSITIONBEFORE, SendScintilla(SCI_POSITIONAFTER, position));
+    SendScintilla(SCI_ENSUREVISIBLEENFORCEPOLICY, lineIndex);
     SendScintilla(SCI_GOTOPOS, position);
     SendScintilla(SCI_SCROLLCARET);
 }
@@ -741,6 +817,8 @@ bool SlotEditor::replaceWholeText(const QByteArray& utf8)
     m_untrimmedEdits = 0;
     m_redoSteps.clear();
     m_loading = false;
+    // Every line is new: no message mark stands where it belongs any more.
+    m_messageMarks->clear();
     updateGutterWidth();
     return true;
 }

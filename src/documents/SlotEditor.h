@@ -13,8 +13,11 @@
 #include <QList>
 #include <QUrl>
 
+class EditorBlocks;
+class MessageMarks;
 class QLabel;
 class QsciLexer;
+class WordCompletion;
 struct StyledText;
 
 class SlotEditor : public QsciScintilla {
@@ -58,8 +61,11 @@ public:
     int caretLine() const;
     int caretColumn() const;
     // Puts the caret on a 1-based line and byte column of that line, clamped
-    // to the text, and scrolls the least to show it.
+    // to the text, opens a fold that hides it, and scrolls the least to show
+    // it.
     void setCaretLineAndByteColumn(int line, int byteColumn);
+    // The caret at the start of 1-based `line`, the same way.
+    void goToLine(int line) { setCaretLineAndByteColumn(line, 1); }
 
     static QFont editorFont();
 
@@ -86,11 +92,29 @@ public:
         SlotEditor& m_editor;
     };
 
-    // Margin 1, beside the line numbers, shows the symbols of markers
-    // (breakpoints, the current line, message marks) while a line carries
-    // one, and takes no room otherwise. Whoever adds or removes such a
-    // marker calls this.
+    // Margin 1, beside the line numbers, shows the markers of the compiler's
+    // messages, breakpoints and a debugged program's current line; it takes
+    // room only while one of them is placed. Whoever adds or removes such a
+    // marker calls updateSymbolMargin.
+    static constexpr int SymbolMargin = 1;
+    static constexpr int FoldMargin = 2;
     void updateSymbolMargin();
+
+    // The bracket and block matching, the compiler's marks and the word
+    // completion of this editor.
+    EditorBlocks& blocks() { return *m_blocks; }
+    MessageMarks& messageMarks() { return *m_messageMarks; }
+    WordCompletion& completion() { return *m_completion; }
+
+    // Folding of blocks and long comments in a fold margin.
+    void setFolding(bool on);
+    bool folding() const { return m_folding; }
+
+    // Puts "// " at the start of every line of the selection (the caret's
+    // line when nothing is selected), or takes "//" off them when they all
+    // start with it, as one undo step; the same lines stay selected. False,
+    // with nothing changed, in a read-only editor.
+    bool toggleLineComments();
 
 signals:
     // A change of the text made through the editor (typing, deleting, pasting,
@@ -161,6 +185,10 @@ private:
     // without edits looks no further.
     int m_untrimmedEdits = 0;
     Highlighter m_highlighter = Highlighter::Pascal;
+    EditorBlocks* m_blocks = nullptr;
+    MessageMarks* m_messageMarks = nullptr;
+    WordCompletion* m_completion = nullptr;
+    bool m_folding = false;
 
     // ---------------------------------------------------------------------
     // The document as the export and print commands (src/output) take it.

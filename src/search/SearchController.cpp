@@ -7,6 +7,7 @@
 #include "platform/Prompts.h"
 #include "platform/Utf8Text.h"
 #include "search/ConfirmReplaceDialog.h"
+#include "search/GoToLineDialog.h"
 #include "search/SearchMessages.h"
 #include "search/TextReplaceDialog.h"
 
@@ -316,4 +317,15 @@ TSynReplaceAction SearchController::SynEdit0ReplaceText(const QString& search, c
     default:
         return raCancel;
     }
+}
+
+void SearchController::actGoToLineExecute()
+{
+    SlotEditor* editor = activeEditor();
+    TGoToLineDialog dialog(std::max(1, editor->lines()), editor->caretLine(), m_texts, m_prompts.parentWindow());
+    if (m_prompts.runDialog(dialog) != QDialog::Accepted)
+        return;
+    editor->goToLine(dialog.lineNumber());
+    editor->setFocus();
+    m_slots.refreshStatus();
 }

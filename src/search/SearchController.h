@@ -1,8 +1,8 @@
 // Search and replace subsystem (src/search): the two engines over a text
 // snapshot (SearchEngine, PlainSearch, RegexSearch), the replace run that
-// asks about each occurrence (ReplaceRun), the search, replace and
-// confirmation dialogs, and this controller, which carries out the four
-// search commands in the active editor.
+// asks about each occurrence (ReplaceRun), the search, replace, confirmation
+// and go-to-line dialogs, and this controller, which carries out the four
+// search commands and the go-to-line command in the active editor.
 //
 // SearchController is created and owned by the main window. It keeps the
 // search settings of the running program (SearchState, ContinueFromCaret),
@@ -67,6 +67,9 @@ public slots:
     void actSearchReplaceExecute();
     void actSearchNextExecute();
     void actSearchPrevExecute();
+    // Asks for a line number and puts the active editor's caret at that
+    // line's start.
+    void actGoToLineExecute();
     // Enables search next and previous exactly when SearchText is not empty;
     // emits searchNextEnabledChanged when that changes.
     void actSearchUpdate();

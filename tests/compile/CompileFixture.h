@@ -15,6 +15,7 @@
 #include "i18n/ApplyLanguage.h"
 #include "i18n/TextTable.h"
 #include "platform/IniFile.h"
+#include "platform/Preferences.h"
 #include "platform/ScriptedPrompts.h"
 #include "platform/SettingsFile.h"
 #include "support/Typing.h"
@@ -46,7 +47,8 @@ public:
     void restart()
     {
         controller.reset();
-        controller = std::make_unique<CompileController>(documents, results, prompts, texts, settings, programDir());
+        controller = std::make_unique<CompileController>(documents, results, prompts, texts, settings, programDir(),
+                                                         preferences, CompileController::Hooks{});
     }
 
     // The language file `name` of the program folder read into the texts, as
@@ -98,6 +100,7 @@ private:
 
 public:
     SettingsFile settings;
+    Preferences preferences{settings};
     QWidget window;
     DocumentSlots documents{&window};
     ScriptedPrompts prompts;

@@ -8,6 +8,9 @@
 #include <limits>
 
 Q_DECLARE_METATYPE(std::optional<MessageTarget>)
+Q_DECLARE_METATYPE(std::optional<MarkKind>)
+Q_DECLARE_METATYPE(std::optional<int>)
+Q_DECLARE_METATYPE(WalkDirection)
 
 namespace {
 
@@ -24,6 +27,34 @@ const char Tb0002Output[] = "Warning: You are using the obsolete switch -Og, ple
                             "tb0002.pp(21) Fatal: There were 2 errors compiling module, stopping\n"
                             "Fatal: Compilation aborted\n"
                             "Error: /usr/bin/ppcx64 returned an error exitcode\n";
+
+// walk.pas uses myunit.pas; compiled with -vwnhi: the unit's warning comes
+// first, then the program's note, its hint about an earlier line, two
+// warnings, an error and the fatal message without a column; the list ends
+// with the size line.
+const char WalkOutput[] = "Hint: Start of reading config file /etc/fpc.cfg\n"
+                          "Hint: End of reading config file /etc/fpc.cfg\n"
+                          "Free Pascal Compiler version 3.2.2+dfsg-20 [2023/03/30] for x86_64\n"
+                          "Copyright (c) 1993-2021 by Florian Klaempfl and others\n"
+                          "Target OS: Linux for x86-64\n"
+                          "Compiling walk.pas\n"
+                          "Compiling myunit.pas\n"
+                          "myunit.pas(9,12) Warning: Local variable \"w\" does not seem to be initialized\n"
+                          "walk.pas(6,3) Note: Local variable \"unused\" not used\n"
+                          "walk.pas(4,13) Hint: Parameter \"a\" not used\n"
+                          "walk.pas(15,8) Warning: range check error while evaluating constants (300 must be "
+                          "between 0 and 255)\n"
+                          "walk.pas(16,12) Warning: Variable \"x\" does not seem to be initialized\n"
+                          "walk.pas(17,3) Error: Identifier not found \"z\"\n"
+                          "walk.pas(19) Fatal: There were 1 errors compiling module, stopping\n"
+                          "Fatal: Compilation aborted\n"
+                          "Error: /usr/bin/ppcx64 returned an error exitcode\n"
+                          "File size : 0 octets\n";
+
+QStringList walkLines()
+{
+    return splitOutputLines(QString::fromUtf8(WalkOutput));
+}
 
 std::optional<MessageTarget> at(int line, int column)
 {
@@ -240,6 +271,102 @@ private slots:
         QFETCH(TextEncoding, encoding);
         QFETCH(int, expected);
         QCOMPARE(::editorByteColumn(lineText, column, lineNumber, encoding), expected);
+    }
+
+    void messageKind_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<std::optional<MarkKind>>("kind");
+        const QStringList lines = walkLines();
+        const std::optional<MarkKind> none;
+        QTest::newRow("error") << lines[12] << std::optional(MarkKind::Error);
+        QTest::newRow("fatal without a column is an error") << lines[13] << std::optional(MarkKind::Error);
+        QTest::newRow("warning") << lines[11] << std::optional(MarkKind::Warning);
+        QTest::newRow("warning with parentheses in its text") << lines[10] << std::optional(MarkKind::Warning);
+        QTest::newRow("note") << lines[8] << std::optional(MarkKind::Note);
+        QTest::newRow("hint is a note") << lines[9] << std::optional(MarkKind::Note);
+        QTest::newRow("hint without a place") << lines[0] << none;
+        QTest::newRow("banner") << lines[2] << none;
+        QTest::newRow("copyright line with (c)") << lines[3] << none;
+        QTest::newRow("driver's error line") << lines[15] << none;
+        QTest::newRow("size line") << lines[16] << none;
+        QTest::newRow("another word before the colon") << QStringLiteral("walk.pas(3,1) Info: x") << none;
+        QTest::newRow("nothing after the place") << QStringLiteral("walk.pas(3,1)") << none;
+    }
+
+    void messageKind()
+    {
+        QFETCH(QString, line);
+        QFETCH(std::optional<MarkKind>, kind);
+        QCOMPARE(::messageKind(line), kind);
+    }
+
+    void messageMarks_data()
+    {
+        QTest::addColumn<QString>("activeFile");
+        QTest::addColumn<QList<MessageMark>>("marks");
+        const QStringList lines = walkLines();
+        QTest::newRow("the program's messages, in the list's order")
+            << QStringLiteral("/src/walk.pas")
+            << QList<MessageMark>{{6, MarkKind::Note, lines[8]},
+                                  {4, MarkKind::Note, lines[9]},
+                                  {15, MarkKind::Warning, lines[10]},
+                                  {16, MarkKind::Warning, lines[11]},
+                                  {17, MarkKind::Error, lines[12]}};
+        QTest::newRow("the unit's warning when the unit is active")
+            << QStringLiteral("/src/MYUNIT.PAS") << QList<MessageMark>{{9, MarkKind::Warning, lines[7]}};
+        QTest::newRow("no mark on another document") << QStringLiteral("/src/other.pas") << QList<MessageMark>{};
+    }
+
+    void messageMarks()
+    {
+        QFETCH(QString, activeFile);
+        QFETCH(QList<MessageMark>, marks);
+        QCOMPARE(::messageMarks(walkLines(), activeFile), marks);
+    }
+
+    void nextMessageRow_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("activeFile");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<WalkDirection>("direction");
+        QTest::addColumn<std::optional<int>>("expected");
+        const QStringList lines = walkLines();
+        const QString walk = QStringLiteral("/src/walk.pas");
+        const auto next = WalkDirection::Next;
+        const auto previous = WalkDirection::Previous;
+        const std::optional<int> none;
+        QTest::newRow("before the first: the first that applies, past another file's")
+            << lines << walk << -1 << next << std::optional(8);
+        QTest::newRow("on to the next, out of line order") << lines << walk << 8 << next << std::optional(9);
+        QTest::newRow("from a line that does not apply") << lines << walk << 2 << next << std::optional(8);
+        QTest::newRow("the last that applies, past the fatal without column")
+            << lines << walk << 11 << next << std::optional(12);
+        QTest::newRow("no wrap-around at the end") << lines << walk << 12 << next << none;
+        QTest::newRow("back from the last") << lines << walk << 12 << previous << std::optional(11);
+        QTest::newRow("back from the size line") << lines << walk << 16 << previous << std::optional(12);
+        QTest::newRow("no wrap-around at the start") << lines << walk << 8 << previous << none;
+        QTest::newRow("back from before the first") << lines << walk << -1 << previous << none;
+        QTest::newRow("another file's message when that file is active")
+            << lines << QStringLiteral("/src/myunit.pas") << -1 << next << std::optional(7);
+        QTest::newRow("nothing after the other file's only message")
+            << lines << QStringLiteral("/src/myunit.pas") << 7 << next << none;
+        QTest::newRow("a list from a compiler that did not start")
+            << QStringList{QStringLiteral("File size : 0 octets")} << walk << -1 << next << none;
+        QTest::newRow("an empty list") << QStringList{} << walk << -1 << next << none;
+        QTest::newRow("a row past the list's end goes back to its last")
+            << lines << walk << 99 << previous << std::optional(12);
+    }
+
+    void nextMessageRow()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, activeFile);
+        QFETCH(int, current);
+        QFETCH(WalkDirection, direction);
+        QFETCH(std::optional<int>, expected);
+        QCOMPARE(::nextMessageRow(lines, current, direction, activeFile), expected);
     }
 };
 

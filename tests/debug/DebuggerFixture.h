@@ -16,6 +16,7 @@
 #include "documents/SlotEditor.h"
 #include "i18n/ApplyLanguage.h"
 #include "i18n/TextTable.h"
+#include "platform/Preferences.h"
 #include "platform/ScriptedPrompts.h"
 #include "platform/SettingsFile.h"
 #include "support/TestFiles.h"
@@ -45,7 +46,8 @@ public:
         window.show();
         prompts.setParentWindow(&window);
         compile = std::make_unique<CompileController>(documents, results, prompts, texts, settings,
-                                                      programDir.path() + u'/', &window);
+                                                      programDir.path() + u'/', preferences,
+                                                      CompileController::Hooks{}, &window);
         DebugController::Hooks hooks;
         hooks.setStatusText = [this](const QString& text) { status = text; };
         hooks.showPage = [this] { ++pageShown; };
@@ -190,6 +192,7 @@ public:
     ScriptedPrompts prompts;
     TextTable texts;
     SettingsFile settings;
+    Preferences preferences{settings};
     DebugView view;
     std::unique_ptr<CompileController> compile;
     std::unique_ptr<DebugController> debug;

@@ -17,10 +17,10 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<int>("keys");
         QTest::addColumn<int>("reads");
-        QTest::newRow("erreur: 25 keys") << "erreur" << 25 << 25;
-        QTest::newRow("menus: 68 keys, EdUndoHint read twice") << "menus" << 68 << 69;
-        QTest::newRow("Dialog: 40 keys") << "Dialog" << 40 << 40;
-        QTest::newRow("status: 1 key") << "status" << 1 << 1;
+        QTest::newRow("erreur: 26 keys") << "erreur" << 26 << 26;
+        QTest::newRow("menus: 74 keys, EdUndoHint read twice") << "menus" << 74 << 75;
+        QTest::newRow("Dialog: 43 keys") << "Dialog" << 43 << 43;
+        QTest::newRow("status: 4 keys") << "status" << 4 << 4;
         QTest::newRow("optiondialog: 46 keys") << "optiondialog" << 46 << 46;
         QTest::newRow("debug: 34 keys") << "debug" << 34 << 34;
         QTest::newRow("prefdialog: 9 keys") << "prefdialog" << 9 << 9;

@@ -181,60 +181,72 @@ private slots:
         QVERIFY(quoted > 0);
     }
 
-    void englishAcceleratorsAreDistinctWithinEachMenu_data()
+    void acceleratorsAreDistinctWithinEachMenu_data()
     {
         QTest::addColumn<QStringList>("keys");
+        // The French captions of these menus are checked too: the others
+        // are kept as the program has always shown them.
+        QTest::addColumn<bool>("french");
         QTest::newRow("menu bar") << QStringList{"menus/MenFichier",    "menus/MenEdit",    "menus/MenSearch",
                                                  "menus/MenOutCaption", "menus/menOptCapt", "menus/menLngCapt",
-                                                 "menus/menInsCapt",    "menus/MenAideCapt"};
+                                                 "menus/menInsCapt",    "menus/MenAideCapt"} << false;
         QTest::newRow("File menu") << QStringList{"menus/MenFicNouv",     "menus/actopencapt",
                                                   "menus/actfclosecapt",  "menus/actfSavecapt",
                                                   "menus/actfSaveAscapt", "menus/actfSaveAllcapt",
                                                   "menus/menprint",       "menus/menexp",
-                                                  "menus/MenQuitCapt",    "menus/MenEffHistCapt"};
-        QTest::newRow("Export menu") << QStringList{"menus/menhtml", "menus/menRtf", "menus/menTex"};
-        QTest::newRow("Edit menu") << QStringList{"menus/EdUndoCapt", "menus/EdRedoCapt", "menus/EdCutCapt",
-                                                  "menus/EdCopyCapt", "menus/EdPasteCapt"};
-        QTest::newRow("Search menu") << QStringList{"menus/actsearchcapt", "menus/actsearchNcapt",
-                                                    "menus/actsearchPcapt", "menus/actsearchRcapt"};
+                                                  "menus/MenQuitCapt",    "menus/MenEffHistCapt"} << false;
+        QTest::newRow("Export menu") << QStringList{"menus/menhtml", "menus/menRtf", "menus/menTex"} << false;
+        QTest::newRow("Edit menu") << QStringList{"menus/EdUndoCapt",  "menus/EdRedoCapt",  "menus/EdCutCapt",
+                                                  "menus/EdCopyCapt",  "menus/EdPasteCapt", "menus/MenCommCapt",
+                                                  "menus/MenComplCapt"} << true;
+        QTest::newRow("Search menu") << QStringList{"menus/actsearchcapt",  "menus/actsearchNcapt",
+                                                    "menus/actsearchPcapt", "menus/actsearchRcapt",
+                                                    "menus/MenLigneCapt",   "menus/MenBlocCapt"} << true;
         QTest::newRow("Tools menu") << QStringList{"menus/MenCompCapt",      "menus/MenCompRCapt",
                                                    "menus/MenDebugCapt",     "menus/MenStepIntoCapt",
                                                    "menus/MenStepOverCapt",  "menus/MenStepOutCapt",
                                                    "menus/MenRunCursorCapt", "menus/MenBreakCapt",
-                                                   "menus/MenStopCapt"};
-        QTest::newRow("Help menu") << QStringList{"menus/MenAPropCapt", "menus/MenAWinCapt"};
+                                                   "menus/MenStopCapt",      "menus/MenMsgSuivCapt",
+                                                   "menus/MenMsgPrecCapt"} << true;
+        QTest::newRow("Help menu") << QStringList{"menus/MenAPropCapt", "menus/MenAWinCapt"} << false;
         QTest::newRow("search dialog") << QStringList{"Dialog/Rech",   "Dialog/DifMm",   "Dialog/MotsEnt",
                                                       "Dialog/ExpReg", "Dialog/TextSel", "Dialog/DepCurs",
                                                       "Dialog/Avant",  "Dialog/Arriere", "Dialog/Ok",
-                                                      "Dialog/Annuler"};
+                                                      "Dialog/Annuler"} << false;
         QTest::newRow("replace dialog") << QStringList{"Dialog/Chercher", "Dialog/RempPar", "Dialog/DifMm",
                                                        "Dialog/MotsEnt",  "Dialog/ExpReg",  "Dialog/TextSel",
                                                        "Dialog/DepCurs",  "Dialog/Avant",   "Dialog/Arriere",
-                                                       "Dialog/Ok",       "Dialog/Annuler"};
+                                                       "Dialog/Ok",       "Dialog/Annuler"} << false;
         QTest::newRow("confirmation dialog")
-            << QStringList{"Dialog/Ok", "Dialog/Non", "Dialog/Annuler", "Dialog/Ouiptous"};
-        QTest::newRow("Options menu") << QStringList{"menus/menoptCCapt", "menus/menPrefCapt"};
+            << QStringList{"Dialog/Ok", "Dialog/Non", "Dialog/Annuler", "Dialog/Ouiptous"} << false;
+        QTest::newRow("Options menu") << QStringList{"menus/menoptCCapt", "menus/menPrefCapt"} << false;
         // The bar's buttons share the window with the menu bar.
         QTest::newRow("notice bar beside the menu bar")
             << QStringList{"menus/MenFichier", "menus/MenEdit",        "menus/MenSearch",  "menus/MenOutCaption",
                            "menus/menOptCapt", "menus/menLngCapt",     "menus/menInsCapt", "menus/MenAideCapt",
-                           "Dialog/recharger", "Dialog/reenregistrer", "Dialog/ignorer"};
-        QTest::newRow("recovery dialog") << QStringList{"Dialog/recuperer", "Dialog/supprimer", "Dialog/plus_tard"};
-        QTest::newRow("preferences dialog") << QStringList{"Dialog/Ok", "Dialog/Annuler"};
+                           "Dialog/recharger", "Dialog/reenregistrer", "Dialog/ignorer"} << true;
+        QTest::newRow("recovery dialog") << QStringList{"Dialog/recuperer", "Dialog/supprimer", "Dialog/plus_tard"} << true;
+        QTest::newRow("preferences dialog") << QStringList{"Dialog/Ok", "Dialog/Annuler"} << false;
     }
 
-    void englishAcceleratorsAreDistinctWithinEachMenu()
+    void acceleratorsAreDistinctWithinEachMenu()
     {
         QFETCH(QStringList, keys);
-        const IniFile english(langPath("en.lang"));
-        QMap<QString, QString> used;
-        for (const QString& name : keys) {
-            const QString text = english.readString(name.section(u'/', 0, 0), name.section(u'/', 1), {});
-            const QString letter = accelerator(text);
-            QVERIFY2(!letter.isEmpty(), qPrintable(name + QStringLiteral(": no accelerator in ") + text));
-            QVERIFY2(!letter.at(0).isDigit(), qPrintable(name)); // digits belong to the recent files
-            QVERIFY2(!used.contains(letter), qPrintable(name + QStringLiteral(" and ") + used.value(letter)));
-            used.insert(letter, name);
+        QFETCH(bool, french);
+        for (const char* file : {"en.lang", "fr.lang"}) {
+            if (!french && QByteArrayView(file) == "fr.lang")
+                continue;
+            const IniFile language(langPath(file));
+            QMap<QString, QString> used;
+            for (const QString& name : keys) {
+                const QString text = language.readString(name.section(u'/', 0, 0), name.section(u'/', 1), {});
+                const QString letter = accelerator(text);
+                const QString where = QString::fromLatin1(file) + u' ' + name;
+                QVERIFY2(!letter.isEmpty(), qPrintable(where + QStringLiteral(": no accelerator in ") + text));
+                QVERIFY2(!letter.at(0).isDigit(), qPrintable(where)); // digits belong to the recent files
+                QVERIFY2(!used.contains(letter), qPrintable(where + QStringLiteral(" and ") + used.value(letter)));
+                used.insert(letter, name);
+            }
         }
     }
 };

@@ -10,6 +10,7 @@
 #include "debug/DebugSession.h"
 #include "debug/DebugView.h"
 #include "debug/ProgramTerminal.h"
+#include "platform/Preferences.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -79,9 +80,10 @@ private slots:
         for (QAction* a : tools)
             names << a->objectName();
         QCOMPARE(names,
-                 (QStringList{"Compiler1", "Compileretlancer1", "NDebug", "Deboguer1", "Pasapasdetaille1", "Pasapas1",
-                              "Sortirdelaroutine1", "Jusquaucurseur1", "Pointdarret1", "Arreter1"}));
-        QVERIFY(tools.at(2)->isSeparator());
+                 (QStringList{"Compiler1", "Compileretlancer1", "N7", "mnuNextMessage", "mnuPrevMessage", "NDebug",
+                              "Deboguer1", "Pasapasdetaille1", "Pasapas1", "Sortirdelaroutine1", "Jusquaucurseur1",
+                              "Pointdarret1", "Arreter1"}));
+        QVERIFY(tools.at(5)->isSeparator());
         QVERIFY(w.action("Deboguer1")->isEnabled());
         QVERIFY(!w.action("Sortirdelaroutine1")->isEnabled());
         QVERIFY(!w.action("Arreter1")->isEnabled());
@@ -136,6 +138,36 @@ private slots:
         QVERIFY(!w.action("Arreter1")->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(processGone(gdbPid) && processGone(programPid), 10000);
         QVERIFY(f.prompts().asked().isEmpty());
+    }
+
+    // With "save before compiling" on, the debugger's start saves the
+    // document first: an untitled one asks for a name, and Cancel starts
+    // nothing.
+    void startSavesTheDocumentFirstWhenAsked()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("gdb")).isEmpty())
+            QSKIP("gdb is not installed (Debian package gdb): the debugger cannot be tested");
+        WindowFixture f;
+        const WindowProbe& w = f.probe();
+        DebugController& debug = w.part<DebugController>();
+        debug.setTerminalFactory([] { return std::make_unique<PtyTerminal>(); });
+        QVERIFY(w.preferences().setValue(Preference::SaveBeforeCompile, true));
+        f.type(QStringLiteral("program saved;\nbegin\nwriteln(1);\nend.\n"));
+
+        f.prompts().queueCancelDialog();
+        QTest::keyClick(w.ActiveEditor(), Qt::Key_F9, Qt::ShiftModifier);
+        QCOMPARE(f.prompts().takeAsked().size(), 1);
+        QCOMPARE(debug.state(), DebugState::Idle);
+        QVERIFY(w.commandText()->toPlainText().isEmpty());
+        QVERIFY(w.ActiveEditor()->isDocumentModified());
+
+        const QString path = f.documentPath(QStringLiteral("saved.pas"));
+        f.prompts().queueSave(path);
+        QTest::keyClick(w.ActiveEditor(), Qt::Key_F9, Qt::ShiftModifier);
+        QVERIFY(f.readFile(path).startsWith("program saved;"));
+        QVERIFY(!w.ActiveEditor()->isDocumentModified());
+        QVERIFY(w.commandText()->toPlainText().endsWith(QLatin1String(" -g -O- -B")));
+        QTRY_COMPARE_WITH_TIMEOUT(debug.state(), DebugState::Idle, 20000);
     }
 };
 
