@@ -5,7 +5,7 @@
 
 #include <QColor>
 
-#include <string>
+#include <vector>
 
 namespace {
 
@@ -58,15 +58,16 @@ public:
         const long end = line + 1 < m_lineCount ? long(lineStart(line + 1))
                                                 : m_editor.SendScintilla(Sci::SCI_GETLENGTH);
         const auto size = std::size_t(end - start);
-        m_cells.resize(2 * size + 2);
-        m_editor.SendScintilla(Sci::SCI_GETSTYLEDTEXT, start, end, m_cells.data());
-        m_text.resize(size);
+        // The bytes where the editor holds them, and their styles given again
+        // by the highlighter: a long line's styles would come out of the
+        // editor one byte at a time.
+        const auto* text = reinterpret_cast<const char*>(
+            m_editor.SendScintilla(Sci::SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), long(size)));
+        if (!text)
+            return Line{};
         m_styles.resize(size);
-        for (std::size_t i = 0; i < size; ++i) {
-            m_text[i] = m_cells[2 * i];
-            m_styles[i] = static_cast<unsigned char>(m_cells[2 * i + 1]);
-        }
-        return Line{m_text, m_styles.data()};
+        m_lexer.styleLine(line, {text, size}, m_styles.data());
+        return Line{{text, size}, m_styles.data()};
     }
 
     PascalBlocks::State stateAt(int line) const override { return m_lexer.lineBlocks(line).start; }
@@ -87,8 +88,6 @@ private:
     int m_lineCount;
     int m_readyLine;
     int m_lexLimit;
-    std::string m_cells;
-    std::string m_text;
     std::vector<unsigned char> m_styles;
 };
 

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -153,19 +152,17 @@ void PascalLexer::styleText(int start, int end)
     if (end <= start)
         return;
 
-    // The state at the first line's start, for its block structure.
+    // The state at the first line's start.
     PascalTokenizer::State lineState = PascalTokenizer::State::Code;
     if (start > 0)
         lineState = PascalTokenizer::stateAfterLineBreakStyled(
             static_cast<unsigned char>(scintilla->SendScintilla(Sci::SCI_GETSTYLEAT, start - 1)));
-    // Styling may resume within the first line, on a byte scanned as code.
-    PascalTokenizer::State state = lineState;
-    int styleFrom = start;
+    // The editor is given styles from the resume point on; the bytes before
+    // it keep theirs, which the scan from the line's start gives again (the
+    // block structure needs them, and the editor hands its styles out one
+    // byte at a time).
     const long styledEnd = std::min<long>(end, scintilla->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED));
-    if (const long resume = resumePosition(*scintilla, start, styledEnd); resume > start) {
-        styleFrom = int(resume);
-        state = PascalTokenizer::State::Code;
-    }
+    const int styleFrom = int(resumePosition(*scintilla, start, styledEnd));
 
     const int length = end - start;
     const int kept = styleFrom - start;
@@ -177,16 +174,7 @@ void PascalLexer::styleText(int start, int end)
     if (!text)
         return;
     const std::unique_ptr<unsigned char[]> styles(new unsigned char[std::size_t(length)]);
-    if (kept > 0) {
-        // The bytes before the resume point keep their styles; the block
-        // structure still reads the line whole, so they are fetched (as
-        // character and style pairs, with two closing zeros).
-        std::vector<char> cells(2 * std::size_t(kept) + 2);
-        scintilla->SendScintilla(Sci::SCI_GETSTYLEDTEXT, long(start), long(styleFrom), cells.data());
-        for (int i = 0; i < kept; ++i)
-            styles[std::size_t(i)] = static_cast<unsigned char>(cells[2 * std::size_t(i) + 1]);
-    }
-    PascalTokenizer::style({text + kept, std::size_t(length - kept)}, state, styles.get() + kept);
+    PascalTokenizer::style({text, std::size_t(length)}, lineState, styles.get());
 
     // The block structure, line by line, from the state kept for the first.
     if (m_lines.size() < std::size_t(lineCount) + 1)
@@ -194,8 +182,12 @@ void PascalLexer::styleText(int start, int end)
     PascalBlocks::State blocks = firstLine > 0 ? m_lines[std::size_t(firstLine)].start : PascalBlocks::State{};
     int line = firstLine;
     bool inComment = startsInComment(lineState);
+    PascalTokenizer::State tokenState = lineState;
     for (std::size_t from = 0; from < std::size_t(length); ++line) {
         const std::size_t to = lineEnd(text, from, std::size_t(length));
+        if (to - from >= LongLine)
+            m_longLine = {tokenState, std::string(text + from, to - from),
+                          std::vector<unsigned char>(styles.get() + from, styles.get() + to)};
         const PascalBlocks::LineResult result = PascalBlocks::scanLine({text + from, to - from}, styles.get() + from,
                                                                        blocks);
         m_lines[std::size_t(line)] = LineBlocks{blocks, result.minDepth};
@@ -213,6 +205,7 @@ void PascalLexer::styleText(int start, int end)
         }
         blocks = result.end;
         inComment = nextInComment;
+        tokenState = PascalTokenizer::stateAfterLineBreakStyled(styles[to - 1]);
         from = to;
     }
     // The empty line after a final line break is read with nothing on it.
@@ -222,6 +215,24 @@ void PascalLexer::styleText(int start, int end)
     scintilla->SendScintilla(Sci::SCI_STARTSTYLING, styleFrom);
     scintilla->SendScintilla(Sci::SCI_SETSTYLINGEX, static_cast<unsigned long>(length - kept),
                              reinterpret_cast<const char*>(styles.get() + kept));
+}
+
+void PascalLexer::styleLine(int line, std::string_view text, unsigned char* styles) const
+{
+    using Sci = QsciScintillaBase;
+    PascalTokenizer::State state = PascalTokenizer::State::Code;
+    if (QsciScintilla* scintilla = editor(); scintilla && line > 0) {
+        const long start = scintilla->SendScintilla(Sci::SCI_POSITIONFROMLINE, line);
+        state = PascalTokenizer::stateAfterLineBreakStyled(
+            static_cast<unsigned char>(scintilla->SendScintilla(Sci::SCI_GETSTYLEAT, start - 1)));
+    }
+    // The styles are those of the state and the bytes: a long line styled
+    // last with both unchanged has them already.
+    if (text.size() >= LongLine && state == m_longLine.state && text == m_longLine.text) {
+        std::memcpy(styles, m_longLine.styles.data(), text.size());
+        return;
+    }
+    PascalTokenizer::style(text, state, styles);
 }
 
 #include "moc_PascalLexer.cpp"

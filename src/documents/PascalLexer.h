@@ -7,9 +7,12 @@
 #pragma once
 
 #include "documents/PascalBlocks.h"
+#include "documents/PascalTokenizer.h"
 
 #include <Qsci/qscilexercustom.h>
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 class PascalLexer : public QsciLexerCustom {
@@ -31,9 +34,9 @@ public:
     // The editor asks from the start of the first line left unstyled, so an
     // edit restyles from its own line; the state there comes from the style
     // of the line break before it, and the block state from what was kept
-    // for that line. Within that line, styling resumes after the bytes that
-    // kept their styles, from the last one that leaves the scan in a known
-    // state; the line's blocks are still read whole.
+    // for that line. The editor is given styles from the last byte in that
+    // line that kept its style and leaves the scan in a known state, while
+    // the line is read whole for its blocks.
     void styleText(int start, int end) override;
 
     struct LineBlocks {
@@ -47,12 +50,29 @@ public:
         return std::size_t(line) < m_lines.size() ? m_lines[std::size_t(line)] : LineBlocks{};
     }
 
+    // The styles of `line`, whose bytes from its start are `text`, as
+    // styleText gives them: computed again from the state at the line's
+    // start, which is cheaper than fetching a long line's styles from the
+    // editor. The line before must be styled.
+    void styleLine(int line, std::string_view text, unsigned char* styles) const;
+
     // Fold levels are given to the lines styled from now on: blocks and
     // comments over several lines fold. The caller restyles the text.
     void setFolding(bool on) { m_folding = on; }
     bool folding() const { return m_folding; }
 
 private:
+    // The last long line styled: the tokenizer's state at its start, its
+    // bytes, and the styles that these two give, which styleLine hands out
+    // again rather than read the line once more.
+    static constexpr std::size_t LongLine = 64 * 1024;
+    struct StyledLine {
+        PascalTokenizer::State state = PascalTokenizer::State::Code;
+        std::string text;
+        std::vector<unsigned char> styles;
+    };
+
     std::vector<LineBlocks> m_lines;
+    StyledLine m_longLine;
     bool m_folding = false;
 };
