@@ -5,7 +5,7 @@
 // the fastest way (no undo collection) and shown in a window of the same size,
 // to its first paint. The bare editor is made before its run's clock starts
 // and thrown away after it, so no run inherits text or history from the one
-// before. Paints reach the screen as EditorTiming.h says. Target: a median
+// before; the window's document is closed before each of its runs. Paints reach the screen as EditorTiming.h says. Target: a median
 // ratio of 1.5 or less.
 // Afterwards it times going to the end of the freshly loaded text, which
 // styles all of it once (and the Pascal tokenizer alone over the same bytes).
@@ -85,8 +85,14 @@ int runOpenBench(const QStringList& arguments, int runs)
         bare = makeBareEditor(host);
         return ms;
     };
-    const Bench::Timings timings = Bench::alternateTimed(
-        runs, [&] { return Bench::timeMs(open); }, baseline);
+    // Each run opens into an empty slot, as the floor loads into a fresh
+    // editor: the document of the run before is closed first, untimed (a
+    // user opening a file does not wait for another 10 MB to be cleared).
+    auto openIntoEmptySlot = [&] {
+        window.action("actFileClose")->trigger();
+        return Bench::timeMs(open);
+    };
+    const Bench::Timings timings = Bench::alternateTimed(runs, openIntoEmptySlot, baseline);
     bare.reset();
     if (prompts.asked().size() < 2 || window.CurrentFileName() != path) {
         std::fprintf(stderr, "quillforge-bench open: the file did not open\n");

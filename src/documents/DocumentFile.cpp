@@ -34,7 +34,7 @@ LoadedDocument fromFileBytes(const QByteArray& bytes)
         document.editorText = bytes;
     } else {
         document.format.encoding = TextEncoding::Windows1252;
-        document.editorText = TextCodec::decodeWindows1252(bytes).toUtf8();
+        document.editorText = TextCodec::windows1252ToUtf8(bytes);
     }
     return document;
 }

@@ -177,8 +177,10 @@ void PascalLexer::styleText(int start, int end)
     PascalTokenizer::style({text, std::size_t(length)}, lineState, styles.get());
 
     // The block structure, line by line, from the state kept for the first.
-    if (m_lines.size() < std::size_t(lineCount) + 1)
-        m_lines.resize(std::size_t(lineCount) + 1);
+    // Entries up to the line after the last one styled: a large file's
+    // table grows as it is styled, not all at once on its first screen.
+    if (const std::size_t needed = std::min<std::size_t>(lineCount, endLine + 1) + 1; m_lines.size() < needed)
+        m_lines.resize(needed);
     PascalBlocks::State blocks = firstLine > 0 ? m_lines[std::size_t(firstLine)].start : PascalBlocks::State{};
     int line = firstLine;
     bool inComment = startsInComment(lineState);

@@ -6,6 +6,8 @@
 #include <QStringDecoder>
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -147,6 +149,55 @@ QString decodeWindows1252(const QByteArray& bytes)
         *out++ = (value >= 0x80 && value <= 0x9F) ? QChar(HighControlRange[value - 0x80]) : QChar(value);
     }
     return text;
+}
+
+QByteArray windows1252ToUtf8(const QByteArray& bytes)
+{
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype size = bytes.size();
+    // Eight bytes at a time: the high bit of each byte in one word.
+    constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
+    auto word = [in](qsizetype at) {
+        std::uint64_t w;
+        std::memcpy(&w, in + at, sizeof w);
+        return w;
+    };
+    // Every byte above 0x7F takes two or three bytes in UTF-8.
+    qsizetype high = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8)
+        high += std::popcount(word(i) & HighBits);
+    for (; i < size; ++i)
+        high += in[i] >> 7;
+    if (high == 0)
+        return bytes;
+    QByteArray utf8(size + 2 * high, Qt::Uninitialized);
+    char* out = utf8.data();
+    i = 0;
+    while (i < size) {
+        // A run of ASCII is copied as it stands.
+        qsizetype run = i;
+        while (run + 8 <= size && (word(run) & HighBits) == 0)
+            run += 8;
+        while (run < size && in[run] < 0x80)
+            ++run;
+        std::memcpy(out, in + i, std::size_t(run - i));
+        out += run - i;
+        if (run == size)
+            break;
+        const unsigned char byte = in[run];
+        const char16_t c = byte <= 0x9F ? HighControlRange[byte - 0x80] : char16_t(byte);
+        if (c < 0x800) {
+            *out++ = char(0xC0 | (c >> 6));
+        } else {
+            *out++ = char(0xE0 | (c >> 12));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        }
+        *out++ = char(0x80 | (c & 0x3F));
+        i = run + 1;
+    }
+    utf8.truncate(out - utf8.constData());
+    return utf8;
 }
 
 QByteArray encodeWindows1252(const QString& text)

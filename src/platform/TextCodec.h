@@ -21,6 +21,9 @@ bool isValidUtf8(const QByteArray& bytes);
 // Detects the encoding as above and decodes the whole of `bytes`.
 DecodedText decode(const QByteArray& bytes);
 QString decodeWindows1252(const QByteArray& bytes);
+// The same characters as UTF-8, in one pass over the bytes (what the editor
+// holds), rather than through a QString twice the size.
+QByteArray windows1252ToUtf8(const QByteArray& bytes);
 // Characters that Windows-1252 cannot hold become "?".
 QByteArray encodeWindows1252(const QString& text);
 // True when every character of `text` has a Windows-1252 byte.

@@ -7,6 +7,8 @@
 #include <QStringDecoder>
 #include <QTest>
 
+#include <algorithm>
+
 Q_DECLARE_METATYPE(TextEncoding)
 
 namespace {
@@ -43,6 +45,8 @@ private slots:
     void windows1252HighRange_data();
     void windows1252HighRange();
     void windows1252EveryByteRoundTrips();
+    void windows1252ToUtf8_data();
+    void windows1252ToUtf8();
     void encodeWindows1252Unmappable_data();
     void encodeWindows1252Unmappable();
     void encodeAddsMarkOnlyWhenAsked();
@@ -204,6 +208,30 @@ void TestTextCodec::windows1252HighRange()
     QCOMPARE(text.size(), 1);
     QCOMPARE(int(text.at(0).unicode()), codePoint);
     QCOMPARE(TextCodec::encodeWindows1252(text), QByteArray(1, char(byte)));
+}
+
+void TestTextCodec::windows1252ToUtf8_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QByteArray all;
+    for (int byte = 0; byte < 256; ++byte)
+        all.append(char(byte));
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("ascii only") << QByteArray("program p;\r\nbegin end.");
+    QTest::newRow("every byte") << all;
+    QByteArray backwards = all;
+    std::reverse(backwards.begin(), backwards.end());
+    QTest::newRow("every byte, backwards") << backwards;
+    QTest::newRow("high bytes first and last") << QByteArray("\xE9t\xE9 \x80\x81\x9F\xFF");
+    QTest::newRow("nul bytes") << QByteArray("a\0\xE9\0", 4);
+}
+
+// The one-pass conversion gives what decoding to a QString and encoding that
+// as UTF-8 gives.
+void TestTextCodec::windows1252ToUtf8()
+{
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(TextCodec::windows1252ToUtf8(bytes), TextCodec::decodeWindows1252(bytes).toUtf8());
 }
 
 void TestTextCodec::windows1252EveryByteRoundTrips()
