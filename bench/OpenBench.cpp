@@ -24,6 +24,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -77,11 +78,20 @@ int runOpenBench(const QStringList& arguments, int runs)
         window.action("actFileOpen")->trigger();
         EditorTiming::paintToScreen(*window.ActiveEditor());
     };
+    // What either side leaves queued after its first paint runs before the
+    // other side's clock starts, not inside it.
+    auto settle = [] {
+        QElapsedTimer settling;
+        settling.start();
+        while (settling.elapsed() < 100)
+            QApplication::processEvents();
+    };
     // Each baseline run is timed from the read of the file; its editor is made
     // before and replaced after.
     std::unique_ptr<QsciScintilla> bare = makeBareEditor(host);
     auto baseline = [&] {
         const double ms = Bench::timeMs([&] { rawEditorLoad(*bare, path); });
+        settle();
         bare = makeBareEditor(host);
         return ms;
     };
@@ -90,7 +100,9 @@ int runOpenBench(const QStringList& arguments, int runs)
     // user opening a file does not wait for another 10 MB to be cleared).
     auto openIntoEmptySlot = [&] {
         window.action("actFileClose")->trigger();
-        return Bench::timeMs(open);
+        const double ms = Bench::timeMs(open);
+        settle();
+        return ms;
     };
     const Bench::Timings timings = Bench::alternateTimed(runs, openIntoEmptySlot, baseline);
     bare.reset();

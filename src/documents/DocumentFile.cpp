@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <future>
+
 namespace DocumentFile {
 
 QByteArray detectLineBreak(const QByteArray& bytes)
@@ -85,9 +87,16 @@ bool read(const QString& path, LoadedDocument& document, QString* errorText)
     if (reason.isEmpty()) {
         const QByteArray bytes = file.readAll();
         if (file.error() == QFileDevice::NoError) {
-            document = fromFileBytes(bytes);
+            // The fingerprint's hash is taken on another thread while the
+            // bytes are decoded: a large file opens in the time of the longer
+            // of the two, not of both.
+            std::future<FileFingerprint> fingerprint;
             if (stamp)
-                document.fingerprint = FileFingerprint::of(*stamp, bytes, taken);
+                fingerprint = std::async(std::launch::async,
+                                         [&bytes, &stamp, taken] { return FileFingerprint::of(*stamp, bytes, taken); });
+            document = fromFileBytes(bytes);
+            if (fingerprint.valid())
+                document.fingerprint = fingerprint.get();
             return true;
         }
         reason = file.errorString();
