@@ -75,8 +75,9 @@ int runEditBench(const QStringList& arguments, int runs)
         return 1;
     }
     const char* allOnName = "edit, keystroke at the end, all preferences on";
-    Bench::timeAgainstProbe(allOnName, probe != nullptr, runs, [&] { return EditorTiming::keystroke(editor); },
-                            [&] { return probe->keystroke(); });
+    Bench::timeAgainstProbe(
+        allOnName, probe != nullptr, runs, [&] { return EditorTiming::keystroke(editor); },
+        [&] { return probe->keystroke(); });
     return 0;
 }
 

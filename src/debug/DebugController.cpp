@@ -329,12 +329,6 @@ void DebugController::selectFrame(int index)
 // ---------------------------------------------------------------------------
 // Starting
 
-QString DebugController::compileForDebugging(const QString& fileName)
-{
-    // The one place where the debugger's start builds the program.
-    return m_compile.compileForDebugging(fileName);
-}
-
 void DebugController::start(StartMode mode)
 {
     // The document is saved first when the preference asks for it (an
@@ -342,7 +336,7 @@ void DebugController::start(StartMode mode)
     if (!m_compile.saveBeforeCompiling())
         return;
     const QString source = m_slots.CurrentFileName();
-    const QString executable = compileForDebugging(source);
+    const QString executable = m_compile.compileForDebugging(source);
     if (executable.isEmpty())
         return; // the compile's messages say why
     m_startMode = mode;

@@ -113,7 +113,6 @@ private:
     QString text(MessageKey key) const;
 
     // Starting.
-    QString compileForDebugging(const QString& fileName);
     void start(StartMode mode);
     void startGdb(const QString& terminalDevice);
     void onGdbReady();

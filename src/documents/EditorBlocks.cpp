@@ -66,7 +66,7 @@ public:
         if (!text)
             return Line{};
         m_styles.resize(size);
-        m_lexer.styleLine(line, {text, size}, m_styles.data());
+        m_lexer.styleLine(start, {text, size}, m_styles.data());
         return Line{{text, size}, m_styles.data()};
     }
 

@@ -219,15 +219,12 @@ void PascalLexer::styleText(int start, int end)
                              reinterpret_cast<const char*>(styles.get() + kept));
 }
 
-void PascalLexer::styleLine(int line, std::string_view text, unsigned char* styles) const
+void PascalLexer::styleLine(long lineStart, std::string_view text, unsigned char* styles) const
 {
-    using Sci = QsciScintillaBase;
     PascalTokenizer::State state = PascalTokenizer::State::Code;
-    if (QsciScintilla* scintilla = editor(); scintilla && line > 0) {
-        const long start = scintilla->SendScintilla(Sci::SCI_POSITIONFROMLINE, line);
-        state = PascalTokenizer::stateAfterLineBreakStyled(
-            static_cast<unsigned char>(scintilla->SendScintilla(Sci::SCI_GETSTYLEAT, start - 1)));
-    }
+    if (QsciScintilla* scintilla = editor(); scintilla && lineStart > 0)
+        state = PascalTokenizer::stateAfterLineBreakStyled(static_cast<unsigned char>(
+            scintilla->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(lineStart - 1))));
     // The styles are those of the state and the bytes: a long line styled
     // last with both unchanged has them already.
     if (text.size() >= LongLine && state == m_longLine.state && text == m_longLine.text) {

@@ -50,11 +50,11 @@ public:
         return std::size_t(line) < m_lines.size() ? m_lines[std::size_t(line)] : LineBlocks{};
     }
 
-    // The styles of `line`, whose bytes from its start are `text`, as
+    // The styles of the line starting at `lineStart`, whose bytes are `text`, as
     // styleText gives them: computed again from the state at the line's
     // start, which is cheaper than fetching a long line's styles from the
     // editor. The line before must be styled.
-    void styleLine(int line, std::string_view text, unsigned char* styles) const;
+    void styleLine(long lineStart, std::string_view text, unsigned char* styles) const;
 
     // Fold levels are given to the lines styled from now on: blocks and
     // comments over several lines fold. The caller restyles the text.

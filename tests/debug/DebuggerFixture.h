@@ -46,8 +46,8 @@ public:
         window.show();
         prompts.setParentWindow(&window);
         compile = std::make_unique<CompileController>(documents, results, prompts, texts, settings,
-                                                      programDir.path() + u'/', preferences,
-                                                      CompileController::Hooks{}, &window);
+                                                      programDir.path() + u'/', preferences, CompileController::Hooks{},
+                                                      &window);
         DebugController::Hooks hooks;
         hooks.setStatusText = [this](const QString& text) { status = text; };
         hooks.showPage = [this] { ++pageShown; };

@@ -189,34 +189,41 @@ private slots:
         QTest::addColumn<bool>("french");
         QTest::newRow("menu bar") << QStringList{"menus/MenFichier",    "menus/MenEdit",    "menus/MenSearch",
                                                  "menus/MenOutCaption", "menus/menOptCapt", "menus/menLngCapt",
-                                                 "menus/menInsCapt",    "menus/MenAideCapt"} << false;
+                                                 "menus/menInsCapt",    "menus/MenAideCapt"}
+                                  << false;
         QTest::newRow("File menu") << QStringList{"menus/MenFicNouv",     "menus/actopencapt",
                                                   "menus/actfclosecapt",  "menus/actfSavecapt",
                                                   "menus/actfSaveAscapt", "menus/actfSaveAllcapt",
                                                   "menus/menprint",       "menus/menexp",
-                                                  "menus/MenQuitCapt",    "menus/MenEffHistCapt"} << false;
+                                                  "menus/MenQuitCapt",    "menus/MenEffHistCapt"}
+                                   << false;
         QTest::newRow("Export menu") << QStringList{"menus/menhtml", "menus/menRtf", "menus/menTex"} << false;
         QTest::newRow("Edit menu") << QStringList{"menus/EdUndoCapt",  "menus/EdRedoCapt",  "menus/EdCutCapt",
                                                   "menus/EdCopyCapt",  "menus/EdPasteCapt", "menus/MenCommCapt",
-                                                  "menus/MenComplCapt"} << true;
+                                                  "menus/MenComplCapt"}
+                                   << true;
         QTest::newRow("Search menu") << QStringList{"menus/actsearchcapt",  "menus/actsearchNcapt",
                                                     "menus/actsearchPcapt", "menus/actsearchRcapt",
-                                                    "menus/MenLigneCapt",   "menus/MenBlocCapt"} << true;
+                                                    "menus/MenLigneCapt",   "menus/MenBlocCapt"}
+                                     << true;
         QTest::newRow("Tools menu") << QStringList{"menus/MenCompCapt",      "menus/MenCompRCapt",
                                                    "menus/MenDebugCapt",     "menus/MenStepIntoCapt",
                                                    "menus/MenStepOverCapt",  "menus/MenStepOutCapt",
                                                    "menus/MenRunCursorCapt", "menus/MenBreakCapt",
                                                    "menus/MenStopCapt",      "menus/MenMsgSuivCapt",
-                                                   "menus/MenMsgPrecCapt"} << true;
+                                                   "menus/MenMsgPrecCapt"}
+                                    << true;
         QTest::newRow("Help menu") << QStringList{"menus/MenAPropCapt", "menus/MenAWinCapt"} << false;
         QTest::newRow("search dialog") << QStringList{"Dialog/Rech",   "Dialog/DifMm",   "Dialog/MotsEnt",
                                                       "Dialog/ExpReg", "Dialog/TextSel", "Dialog/DepCurs",
                                                       "Dialog/Avant",  "Dialog/Arriere", "Dialog/Ok",
-                                                      "Dialog/Annuler"} << false;
+                                                      "Dialog/Annuler"}
+                                       << false;
         QTest::newRow("replace dialog") << QStringList{"Dialog/Chercher", "Dialog/RempPar", "Dialog/DifMm",
                                                        "Dialog/MotsEnt",  "Dialog/ExpReg",  "Dialog/TextSel",
                                                        "Dialog/DepCurs",  "Dialog/Avant",   "Dialog/Arriere",
-                                                       "Dialog/Ok",       "Dialog/Annuler"} << false;
+                                                       "Dialog/Ok",       "Dialog/Annuler"}
+                                        << false;
         QTest::newRow("confirmation dialog")
             << QStringList{"Dialog/Ok", "Dialog/Non", "Dialog/Annuler", "Dialog/Ouiptous"} << false;
         QTest::newRow("Options menu") << QStringList{"menus/menoptCCapt", "menus/menPrefCapt"} << false;
@@ -224,8 +231,10 @@ private slots:
         QTest::newRow("notice bar beside the menu bar")
             << QStringList{"menus/MenFichier", "menus/MenEdit",        "menus/MenSearch",  "menus/MenOutCaption",
                            "menus/menOptCapt", "menus/menLngCapt",     "menus/menInsCapt", "menus/MenAideCapt",
-                           "Dialog/recharger", "Dialog/reenregistrer", "Dialog/ignorer"} << true;
-        QTest::newRow("recovery dialog") << QStringList{"Dialog/recuperer", "Dialog/supprimer", "Dialog/plus_tard"} << true;
+                           "Dialog/recharger", "Dialog/reenregistrer", "Dialog/ignorer"}
+            << true;
+        QTest::newRow("recovery dialog") << QStringList{"Dialog/recuperer", "Dialog/supprimer", "Dialog/plus_tard"}
+                                         << true;
         QTest::newRow("preferences dialog") << QStringList{"Dialog/Ok", "Dialog/Annuler"} << false;
     }
 
