@@ -16,7 +16,7 @@
 #include "EditorTiming.h"
 
 #include "documents/EditorBlocks.h"
-#include "documents/PascalTokenizer.h"
+#include "pascal/PascalTokenizer.h"
 #include "documents/SlotEditor.h"
 
 #include <QKeyEvent>

@@ -18,7 +18,7 @@
 #include "documents/DocumentFile.h"
 #include "documents/FileCommands.h"
 #include "documents/PascalLexer.h"
-#include "documents/PascalTokenizer.h"
+#include "pascal/PascalTokenizer.h"
 #include "platform/ScriptedPrompts.h"
 
 #include <Qsci/qsciscintilla.h>

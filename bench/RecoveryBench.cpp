@@ -16,7 +16,7 @@
 #include "BenchSupport.h"
 #include "EditorTiming.h"
 
-#include "documents/DocumentBackup.h"
+#include "recovery/DocumentBackup.h"
 #include "documents/DocumentFile.h"
 #include "documents/SlotEditor.h"
 #include "platform/FileFingerprint.h"

@@ -2,7 +2,7 @@
 // fault, every byte gets a known style, and styling line by line, each line
 // resumed from the style of the line break before it as the editor does after
 // an edit, must give what one pass over the whole text gives.
-#include "documents/PascalTokenizer.h"
+#include "pascal/PascalTokenizer.h"
 
 #include <cstdint>
 #include <cstdio>

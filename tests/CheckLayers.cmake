@@ -7,9 +7,9 @@
 # never include each other. A folder that does not exist yet is no error.
 set(layers
     "platform"
-    "i18n"
+    "i18n pascal"
     "documents"
-    "compile search output"
+    "compile search output recovery"
     "debug"
     "app")
 
@@ -25,14 +25,24 @@ foreach(entry IN LISTS layers)
 endforeach()
 
 # The layer folders that `file` includes, through the shared files of
-# tests/support as well (those belong to the layers they include).
+# tests/support as well (those belong to the layers they include). An include
+# counts however it is written: "folder/x.h", <folder/x.h>, or with a path
+# that climbs or names the source tree ("../folder/x.h", "../../src/folder/x.h").
 function(included_folders file out)
-  file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]+\"[A-Za-z0-9_]+/")
+  file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
   set(found "")
   foreach(line IN LISTS lines)
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([A-Za-z0-9_]+)/([^\"]+)\".*" "\\1;\\2" parts "${line}")
-    list(GET parts 0 folder)
-    list(GET parts 1 rest)
+    if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]+)[\">]")
+      continue()
+    endif()
+    set(path "${CMAKE_MATCH_1}")
+    string(REGEX REPLACE "^((\\.\\.?/)+)" "" path "${path}")
+    string(REGEX REPLACE "^(src|tests)/" "" path "${path}")
+    if(NOT path MATCHES "^([A-Za-z0-9_]+)/(.+)$")
+      continue()
+    endif()
+    set(folder "${CMAKE_MATCH_1}")
+    set(rest "${CMAKE_MATCH_2}")
     if(folder STREQUAL "support")
       included_folders("${SOURCE_DIR}/tests/support/${rest}" throughSupport)
       list(APPEND found ${throughSupport})

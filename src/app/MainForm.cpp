@@ -15,7 +15,7 @@
 #include "debug/DebugController.h"
 #include "debug/DebugView.h"
 #include "documents/DiskChangeWatcher.h"
-#include "documents/DocumentBackup.h"
+#include "recovery/DocumentBackup.h"
 #include "documents/DocumentSlots.h"
 #include "documents/EditingCommands.h"
 #include "documents/FileCommands.h"

@@ -1,6 +1,6 @@
 #include "debug/SourceNames.h"
 
-#include "documents/PascalTokenizer.h"
+#include "pascal/PascalTokenizer.h"
 
 #include <algorithm>
 #include <limits>

@@ -5,7 +5,7 @@
 // each style, so it always matches the screen.
 #pragma once
 
-#include "documents/PascalTokenizer.h"
+#include "pascal/PascalTokenizer.h"
 
 #include <Qsci/qscilexercpp.h>
 

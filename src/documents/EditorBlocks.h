@@ -5,7 +5,7 @@
 // matches its brackets only, by the editor's own brace matching.
 #pragma once
 
-#include "documents/BlockMatcher.h"
+#include "pascal/BlockMatcher.h"
 
 #include <QList>
 #include <QObject>

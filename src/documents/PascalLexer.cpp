@@ -1,7 +1,7 @@
 #include "documents/PascalLexer.h"
 
 #include "documents/ColourScheme.h"
-#include "documents/PascalTokenizer.h"
+#include "pascal/PascalTokenizer.h"
 
 #include <Qsci/qsciscintilla.h>
 

@@ -6,8 +6,8 @@
 // is on, give the line its fold level.
 #pragma once
 
-#include "documents/PascalBlocks.h"
-#include "documents/PascalTokenizer.h"
+#include "pascal/PascalBlocks.h"
+#include "pascal/PascalTokenizer.h"
 
 #include <Qsci/qscilexercustom.h>
 

@@ -8,7 +8,7 @@
 
 #include "documents/ColourScheme.h"
 #include "documents/EditorBlocks.h"
-#include "documents/LineComments.h"
+#include "pascal/LineComments.h"
 #include "documents/MessageMarks.h"
 #include "documents/PascalLexer.h"
 #include "documents/WordCompletion.h"

@@ -5,7 +5,7 @@
 // (search, export).
 #pragma once
 
-#include "documents/TextChange.h"
+#include "pascal/TextChange.h"
 
 #include <Qsci/qsciscintilla.h>
 

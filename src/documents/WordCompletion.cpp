@@ -1,6 +1,6 @@
 #include "documents/WordCompletion.h"
 
-#include "documents/CompletionWords.h"
+#include "pascal/CompletionWords.h"
 #include "documents/SlotEditor.h"
 
 namespace {

@@ -13,7 +13,7 @@
 // block once.
 #pragma once
 
-#include "documents/TextChange.h"
+#include "pascal/TextChange.h"
 
 #include <QByteArray>
 #include <QList>

@@ -2,7 +2,7 @@
 // keeps line by line stay those of the whole text read afresh through edits;
 // the pair at the caret is highlighted and jumped to; the fold levels of
 // blocks and long comments; the compiler's marks in the symbol margin.
-#include "documents/BlockMatcher.h"
+#include "pascal/BlockMatcher.h"
 #include "documents/EditorBlocks.h"
 #include "documents/MessageMarks.h"
 #include "documents/PascalLexer.h"

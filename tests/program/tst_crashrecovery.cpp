@@ -6,7 +6,7 @@
 // the user would have saved before the crash. Everything is done with the
 // keys and the mouse a user has (xdotool): the program has no door of its
 // own for the test. bench/crash-recovery.sh runs it in a loop.
-#include "documents/Snapshot.h"
+#include "recovery/Snapshot.h"
 #include "support/TestFiles.h"
 #include "support/Xvfb.h"
 

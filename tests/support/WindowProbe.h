@@ -9,7 +9,7 @@
 #include "app/ResultsPaneView.h"
 #include "compile/CompileController.h"
 #include "documents/DiskChangeWatcher.h"
-#include "documents/DocumentBackup.h"
+#include "recovery/DocumentBackup.h"
 #include "documents/DocumentSlots.h"
 #include "documents/FileCommands.h"
 #include "documents/RecentFiles.h"

@@ -10,7 +10,7 @@
 
 #include "documents/DiskChangeWatcher.h"
 #include "documents/DiskNoticeBar.h"
-#include "documents/DocumentBackup.h"
+#include "recovery/DocumentBackup.h"
 #include "documents/DocumentSlots.h"
 #include "platform/IniFile.h"
 #include "platform/Preferences.h"

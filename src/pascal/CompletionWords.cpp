@@ -1,6 +1,6 @@
-#include "documents/CompletionWords.h"
+#include "pascal/CompletionWords.h"
 
-#include "documents/PascalTokenizer.h"
+#include "pascal/PascalTokenizer.h"
 
 #include <QMap>
 

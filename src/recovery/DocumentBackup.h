@@ -1,3 +1,7 @@
+// Crash recovery (src/recovery): the snapshots of unsaved documents, their
+// store on disk, and the offer to recover them at the next start. It stands
+// beside the editor and reaches the documents only through their model.
+//
 // Crash-safe unsaved text: every modified slot, named or untitled, is kept as
 // a snapshot (SnapshotStore) one second after its last edit, and at least
 // every ten seconds while the typing goes on; the snapshot goes when the
@@ -11,7 +15,7 @@
 // enregistrés").
 #pragma once
 
-#include "documents/SnapshotStore.h"
+#include "recovery/SnapshotStore.h"
 
 #include <QElapsedTimer>
 #include <QObject>

@@ -3,7 +3,7 @@
 // ends of a pair, each expected to match the other; one alone marks a caret
 // with no match; "|" with "^" marks a caret and where its match starts (one
 // direction only). The marks are taken out before the text is read.
-#include "documents/BlockMatcher.h"
+#include "pascal/BlockMatcher.h"
 
 #include <QTest>
 

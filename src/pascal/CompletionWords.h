@@ -5,7 +5,7 @@
 // in lower case), in alphabetical order regardless of case.
 #pragma once
 
-#include "documents/TextChange.h"
+#include "pascal/TextChange.h"
 
 #include <QStringList>
 

@@ -12,7 +12,7 @@
 // starting at the same time never lists them too.
 #pragma once
 
-#include "documents/Snapshot.h"
+#include "recovery/Snapshot.h"
 
 #include <QList>
 #include <QString>

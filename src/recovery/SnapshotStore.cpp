@@ -1,4 +1,4 @@
-#include "documents/SnapshotStore.h"
+#include "recovery/SnapshotStore.h"
 
 #include "platform/Paths.h"
 

@@ -1,3 +1,9 @@
+// Pascal layer (src/pascal): what the program knows of the Pascal language,
+// as plain code over text with no widget and no editor: this tokenizer, the
+// block reader and matcher built on it, the words offered for completion and
+// the toggling of line comments. The editor (documents/) and the features above
+// it ask here; nothing here asks them.
+//
 // The Pascal highlighter's scanner: UTF-8 bytes of source text and the state
 // in force at their start give one style number per byte. It knows nothing of
 // widgets, so the editor's lexer, tests and benchmarks share it.

@@ -1,6 +1,6 @@
-#include "documents/BlockMatcher.h"
+#include "pascal/BlockMatcher.h"
 
-#include "documents/PascalTokenizer.h"
+#include "pascal/PascalTokenizer.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 // "Supprimer" or "Plus tard". It only asks; DocumentBackup acts.
 #pragma once
 
-#include "documents/SnapshotStore.h"
+#include "recovery/SnapshotStore.h"
 
 #include <QDialog>
 

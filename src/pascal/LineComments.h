@@ -4,7 +4,7 @@
 // both comment with "//".
 #pragma once
 
-#include "documents/TextChange.h"
+#include "pascal/TextChange.h"
 
 #include <QByteArray>
 #include <QList>

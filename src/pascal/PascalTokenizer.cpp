@@ -1,4 +1,4 @@
-#include "documents/PascalTokenizer.h"
+#include "pascal/PascalTokenizer.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "documents/DocumentBackup.h"
+#include "recovery/DocumentBackup.h"
 
 #include "documents/DocumentSlots.h"
-#include "documents/RecoveryDialog.h"
+#include "recovery/RecoveryDialog.h"
 #include "documents/SlotEditor.h"
 #include "i18n/TextTable.h"
 #include "platform/Paths.h"

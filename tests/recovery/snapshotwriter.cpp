@@ -1,7 +1,7 @@
 // Helper of tst_snapshotstore: keeps replacing the snapshot of slot 0 under
 // the recovery folder given, with two texts of the size given in turn, until
 // it is killed. Says "writing N" before each write and "wrote N" after it.
-#include "documents/SnapshotStore.h"
+#include "recovery/SnapshotStore.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 // lives is never listed by another; a damaged snapshot is listed as such and
 // never loaded in part; a kill or a full disk during a write leaves the
 // previous snapshot whole; a folder that cannot be made says why.
-#include "documents/SnapshotStore.h"
+#include "recovery/SnapshotStore.h"
 #include "support/TestFiles.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "documents/Snapshot.h"
+#include "recovery/Snapshot.h"
 
 #include <QFile>
 #include <QList>

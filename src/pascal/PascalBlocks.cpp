@@ -1,6 +1,6 @@
-#include "documents/PascalBlocks.h"
+#include "pascal/PascalBlocks.h"
 
-#include "documents/PascalTokenizer.h"
+#include "pascal/PascalTokenizer.h"
 
 #include <algorithm>
 

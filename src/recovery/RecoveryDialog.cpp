@@ -1,4 +1,4 @@
-#include "documents/RecoveryDialog.h"
+#include "recovery/RecoveryDialog.h"
 
 #include "i18n/TextTable.h"
 #include "platform/DialogDesign.h"

@@ -1,4 +1,4 @@
-#include "documents/LineComments.h"
+#include "pascal/LineComments.h"
 
 #include <algorithm>
 

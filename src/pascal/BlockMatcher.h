@@ -6,8 +6,8 @@
 // lines where the match can be, however far apart the two ends are.
 #pragma once
 
-#include "documents/PascalBlocks.h"
-#include "documents/TextChange.h"
+#include "pascal/PascalBlocks.h"
+#include "pascal/TextChange.h"
 
 #include <QtGlobal>
 

@@ -6,7 +6,7 @@
 //   n  number   h  hexadecimal number   f  floating-point number
 //   s  string   x  character code   u  unclosed string   o  operator
 //   a  asm body   C  { } comment in asm   P  (* *) comment in asm
-#include "documents/PascalTokenizer.h"
+#include "pascal/PascalTokenizer.h"
 
 #include <QTest>
 

@@ -1,0 +1,2 @@
+// An upward include in angle brackets.
+#include <app/MainForm.h>

@@ -1,0 +1,2 @@
+// An upward include, written plainly.
+#include "app/MainForm.h"
