@@ -50,6 +50,23 @@ bool processGone(qint64 pid)
     return text.mid(text.lastIndexOf(')') + 2, 1) == "Z";
 }
 
+// Shows the window for a debugging session whose program's terminal is a
+// pseudo-terminal; false when the window did not become active.
+bool showForDebugging(const WindowProbe& w)
+{
+    w.part<DebugController>().setTerminalFactory([] { return std::make_unique<PtyTerminal>(); });
+    w.window().show();
+    return QTest::qWaitForWindowActive(&w.window());
+}
+
+QStringList linesOf(const QListWidget* list)
+{
+    QStringList lines;
+    for (int row = 0; row < list->count(); ++row)
+        lines << list->item(row)->text();
+    return lines;
+}
+
 } // namespace
 
 class tst_Debug : public QObject {
@@ -62,13 +79,11 @@ private slots:
             QSKIP("gdb is not installed (Debian package gdb): the debugger cannot be tested");
         WindowFixture f({QStringLiteral("fr.lang")});
         const WindowProbe w = f.probe();
-        w.window().show();
-        QVERIFY(QTest::qWaitForWindowActive(&w.window()));
+        QVERIFY(showForDebugging(w));
         DebugController& debug = w.part<DebugController>();
         auto* view = w.child<DebugView>("Debogage");
         auto* status = w.child<QLabel>("DebugStatus");
         QVERIFY(view && status);
-        debug.setTerminalFactory([] { return std::make_unique<PtyTerminal>(); });
 
         f.type(QStringLiteral("program typed;\nvar\nk: Integer;\nbegin\nk := 1;\nk := k + 1;\nwriteln(k);\nend.\n"));
         f.prompts().queueSave(f.documentPath(QStringLiteral("typed.pas")));
@@ -150,11 +165,9 @@ private slots:
             QSKIP("gdb is not installed (Debian package gdb): the debugger cannot be tested");
         WindowFixture f({QStringLiteral("fr.lang")});
         const WindowProbe w = f.probe();
-        w.window().show();
-        QVERIFY(QTest::qWaitForWindowActive(&w.window()));
+        QVERIFY(showForDebugging(w));
         DebugController& debug = w.part<DebugController>();
         auto* view = w.child<DebugView>("Debogage");
-        debug.setTerminalFactory([] { return std::make_unique<PtyTerminal>(); });
         f.writeDocument(QStringLiteral("greet.pas"),
                         "unit greet;\n"
                         "interface\n"
@@ -181,9 +194,7 @@ private slots:
         connect(&debug, &DebugController::variablesShown, this, [&shown] { ++shown; });
         QTest::keyClick(w.ActiveEditor(), Qt::Key_F9, Qt::ShiftModifier);
         QTRY_VERIFY_WITH_TIMEOUT(shown == 1, 20000);
-        QStringList built;
-        for (int row = 0; row < w.messageList()->count(); ++row)
-            built << w.messageList()->item(row)->text();
+        const QStringList built = linesOf(w.messageList());
         QVERIFY2(built.join(u'\n').contains(QLatin1String("Compiling greet.pas")), qPrintable(built.join(u'\n')));
 
         QTest::keyClick(w.ActiveEditor(), Qt::Key_F7);
@@ -191,10 +202,7 @@ private slots:
         QCOMPARE(w.CurrentSlot(), 1);
         QCOMPARE(QFileInfo(w.slotFile(1)).fileName(), QStringLiteral("greet.pas"));
         QCOMPARE(markedLines(w.ActiveEditor(), DebugController::CurrentLineMarker), QList<int>{7});
-        QStringList after;
-        for (int row = 0; row < w.messageList()->count(); ++row)
-            after << w.messageList()->item(row)->text();
-        QCOMPARE(after, built);
+        QCOMPARE(linesOf(w.messageList()), built);
         QVERIFY(w.resultsPaneExpanded());
         QCOMPARE(w.resultsPane()->currentWidget(), view);
         QVERIFY(f.prompts().asked().isEmpty());
