@@ -41,13 +41,8 @@ struct Bed {
     bool load(const QString& path)
     {
         ApplyLanguage(nullptr, {}, table, dir.path() + u'/', QStringLiteral("fr.lang"));
-        LoadedDocument document;
-        if (!DocumentFile::read(path, document, nullptr))
+        if (!documents.loadFile(0, path, DocumentSlots::OpenElsewhere::LoadAgain).loaded())
             return false;
-        editor.setHighlighter(SlotEditor::Highlighter::Pascal);
-        editor.loadUtf8(document.editorText);
-        documents.setSlotFile(0, path);
-        documents.makeSlotCurrent(0);
         controller = std::make_unique<OutputController>(documents, prompts, table, saveDialog);
         return true;
     }

@@ -154,10 +154,6 @@ TMainForm::TMainForm(const QString& programDir, Prompts& prompts, const QStringL
         m_results->setCurrentWidget(m_debugView);
         m_results->ShowResultsPane();
     };
-    debugHooks.loadFile = [this](const QString& path) {
-        m_slots->setCurrentFileName(path);
-        return m_fileCommands->LoadIntoActiveSlot();
-    };
     m_debugController = std::make_unique<DebugController>(*m_slots, *m_compileController, m_prompts, texts,
                                                           *m_debugView, debugHooks, this);
     m_editingCommands = std::make_unique<EditingCommands>(*m_slots, *m_preferences, this);

@@ -743,8 +743,14 @@ SlotEditor* DebugController::editorFor(const QString& file)
         SlotEditor* editor = m_slots.editor(slot);
         if (m_slots.slotFile(slot).isEmpty() && !editor->isDocumentModified() && editor->length() == 0) {
             m_slots.switchToSlot(slot);
-            if (!m_hooks.loadFile || !m_hooks.loadFile(wanted))
+            // Read by the model, not opened by the Open command: the debug
+            // build's messages stay. No slot holds the file (looked above).
+            const DocumentSlots::FileLoad loaded = m_slots.loadFile(slot, wanted,
+                                                                    DocumentSlots::OpenElsewhere::LoadAgain);
+            if (!loaded.loaded()) {
+                m_prompts.error(loaded.errorText);
                 return nullptr;
+            }
             if (m_hooks.showPage)
                 m_hooks.showPage();
             return editor;

@@ -4,8 +4,8 @@
 // bar, the variables, watches and call stack on the "Débogage" page.
 //
 // The main window owns it. It acts on the documents through the documents
-// model (a unit the program stops in is loaded into a free slot through a
-// hook), builds the program through the compile controller (a debug
+// model (a unit the program stops in is loaded into a free slot from its
+// file), builds the program through the compile controller (a debug
 // build is the compile command with switches added, its messages shown as
 // any compile's), asks through the prompts, and shows its page and status
 // through small hooks. It owns the gdb session and the program's terminal of
@@ -51,9 +51,6 @@ public:
         std::function<void()> showPage;
         // Makes the program's terminal; an xterm window when not set.
         std::function<std::unique_ptr<ProgramTerminal>()> makeTerminal;
-        // Loads the file `path` into the active slot, as opening it does;
-        // false when it could not be read (the hook has said why).
-        std::function<bool(const QString& path)> loadFile;
         // The gdb program, looked for on the search path when not a path.
         QString gdbProgram = QStringLiteral("gdb");
     };

@@ -1,6 +1,7 @@
 #include "documents/DocumentSlots.h"
 
 #include "documents/SlotEditor.h"
+#include "platform/Paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -110,7 +111,7 @@ void DocumentSlots::activeDocumentChanged()
     refreshStatus();
 }
 
-int DocumentSlots::slotOfFile(const QString& path) const
+int DocumentSlots::slotOfFile(const QString& path, int skippedSlot) const
 {
     if (path.isEmpty())
         return -1;
@@ -118,7 +119,7 @@ int DocumentSlots::slotOfFile(const QString& path) const
     const QString wantedCanonical = wanted.canonicalFilePath();
     for (int slot = 0; slot < SlotCount; ++slot) {
         const QString name = slotFile(slot);
-        if (name.isEmpty())
+        if (name.isEmpty() || slot == skippedSlot)
             continue;
         const QFileInfo held(name);
         const QString heldCanonical = held.canonicalFilePath();
@@ -129,6 +130,82 @@ int DocumentSlots::slotOfFile(const QString& path) const
             return slot;
     }
     return -1;
+}
+
+void DocumentSlots::loadDocument(int slot, const QString& name, const QByteArray& utf8Text,
+                                 const DocumentFormat& format, const FileFingerprint& fingerprint)
+{
+    SlotEditor* slotEditor = editor(slot);
+    // Emptied first, so that a change of highlighter restyles no old text.
+    slotEditor->clearAll();
+    slotEditor->setHighlighter(IsResourceFile(name) ? SlotEditor::Highlighter::CSyntax
+                                                    : SlotEditor::Highlighter::Pascal);
+    slotEditor->loadUtf8(utf8Text);
+    m_files[std::size_t(slot)] = name;
+    m_formats[std::size_t(slot)] = format;
+    setFingerprint(slot, fingerprint);
+    slotChanged(slot, DocumentEvent::FileLoaded);
+}
+
+DocumentSlots::FileLoad DocumentSlots::loadFile(int slot, const QString& path, OpenElsewhere ifOpenElsewhere)
+{
+    FileLoad result;
+    result.otherSlot = slotOfFile(path, slot);
+    if (result.otherSlot >= 0 && ifOpenElsewhere == OpenElsewhere::Refuse) {
+        result.outcome = FileLoad::Outcome::OpenElsewhere;
+        return result;
+    }
+    LoadedDocument document;
+    if (!DocumentFile::read(path, document, &result.errorText)) {
+        // Told apart once the read failed: the reader's message names the
+        // system's reason either way.
+        result.outcome = QFileInfo::exists(path) ? FileLoad::Outcome::Unreadable : FileLoad::Outcome::Vanished;
+        return result;
+    }
+    loadDocument(slot, path, document.editorText, document.format, document.fingerprint);
+    return result;
+}
+
+void DocumentSlots::reloadDocument(int slot, const QByteArray& utf8Text, const DocumentFormat& format,
+                                   const FileFingerprint& fingerprint)
+{
+    editor(slot)->reloadUtf8(utf8Text);
+    m_formats[std::size_t(slot)] = format;
+    setFingerprint(slot, fingerprint);
+    slotChanged(slot, DocumentEvent::Refresh);
+}
+
+void DocumentSlots::clearSlot(int slot)
+{
+    editor(slot)->clearAll();
+    m_files[std::size_t(slot)].clear();
+    m_formats[std::size_t(slot)] = DocumentFormat{};
+    setFingerprint(slot, FileFingerprint{});
+    slotChanged(slot, DocumentEvent::SlotCleared);
+}
+
+void DocumentSlots::renameSlot(int slot, const QString& name)
+{
+    m_files[std::size_t(slot)] = name;
+    slotChanged(slot, DocumentEvent::Refresh);
+}
+
+void DocumentSlots::markSaved(int slot, const DocumentFormat& format, const FileFingerprint& fingerprint)
+{
+    m_formats[std::size_t(slot)] = format;
+    setFingerprint(slot, fingerprint);
+    editor(slot)->setDocumentModified(false);
+    slotChanged(slot, DocumentEvent::Refresh);
+}
+
+void DocumentSlots::slotChanged(int slot, DocumentEvent event)
+{
+    if (slot == m_currentSlot) {
+        m_currentFileName = slotFile(slot);
+        // The command states follow the active slot only.
+        commandEvent(event);
+    }
+    refreshStatus();
 }
 
 void DocumentSlots::markModified(int slot)

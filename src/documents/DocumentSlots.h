@@ -52,7 +52,6 @@ public:
     void setCurrentSlot(int slot);
     SlotEditor* ActiveEditor() const { return editor(m_currentSlot); }
     const QString& CurrentFileName() const { return m_currentFileName; }
-    void setCurrentFileName(const QString& name) { m_currentFileName = name; }
     // Makes `slot` current (CurrentSlot, its file name) without showing it.
     void makeSlotCurrent(int slot);
 
@@ -64,26 +63,74 @@ public:
     void switchToSlot(int slot);
 
     QString slotFile(int slot) const { return m_files[std::size_t(slot)]; }
-    void setSlotFile(int slot, const QString& name) { m_files[std::size_t(slot)] = name; }
-    // The first slot whose document is the file at `path`: the same file on
-    // disk, whatever link or relative name leads to it; for a file that is
-    // not on disk, the same absolute path. -1 when no slot holds it.
-    int slotOfFile(const QString& path) const;
+    // The first slot but `skippedSlot` whose document is the file at `path`:
+    // the same file on disk, whatever link or relative name leads to it; for
+    // a file that is not on disk, the same absolute path. -1 when no such
+    // slot holds it.
+    int slotOfFile(const QString& path, int skippedSlot = -1) const;
     const DocumentFormat& format(int slot) const { return m_formats[std::size_t(slot)]; }
-    void setFormat(int slot, const DocumentFormat& format) { m_formats[std::size_t(slot)] = format; }
 
     // What the slot's file was when its document was last read from it or
-    // written to it; null for an untitled slot.
+    // written to it; null for an untitled slot. Every change of it emits
+    // fileFingerprintChanged, but for refreshFingerprint.
     const FileFingerprint& fingerprint(int slot) const { return m_fingerprints[std::size_t(slot)]; }
-    // After a read or a write of the slot's file, or when the slot is
-    // cleared: emits fileFingerprintChanged.
-    void setFingerprint(int slot, const FileFingerprint& fingerprint);
     // A newer fingerprint of the same bytes (only the stamp moved): kept
     // quietly.
     void refreshFingerprint(int slot, const FileFingerprint& fingerprint)
     {
         m_fingerprints[std::size_t(slot)] = fingerprint;
     }
+
+    // The operations that change what a slot holds. Each sets every field
+    // of the slot it concerns (and CurrentFileName when the slot is the
+    // active one), applies its event to the command states when the slot is
+    // the active one, and signals the status once. None asks anything: the
+    // commands ask first.
+
+    // `utf8Text` becomes the document of `slot` as the content of the file
+    // `name` (empty: an untitled text), read as `format`, the file being
+    // `fingerprint` then (null: not read from a file). The highlighter
+    // follows the name's kind (resource script or Pascal); the text is not
+    // modified, has no undo history and keeps the slot's read-only mark.
+    void loadDocument(int slot, const QString& name, const QByteArray& utf8Text, const DocumentFormat& format,
+                      const FileFingerprint& fingerprint);
+    // What to do with a file that another slot already holds.
+    enum class OpenElsewhere { Refuse, LoadAgain };
+    struct FileLoad {
+        enum class Outcome {
+            Loaded,
+            Vanished,      // no file at that path (any more)
+            Unreadable,    // there, but not readable: a folder, no permission
+            OpenElsewhere, // refused: `otherSlot` holds it
+        };
+        Outcome outcome = Outcome::Loaded;
+        // The first other slot that holds the same file, -1 when none; also
+        // said of a file loaded again.
+        int otherSlot = -1;
+        // For Vanished and Unreadable: the message for the user, which names
+        // the file and the system's reason.
+        QString errorText;
+        bool loaded() const { return outcome == Outcome::Loaded; }
+    };
+    // Reads the file at `path` through the document reader and loads it
+    // into `slot` as loadDocument does. Whatever goes wrong leaves the slot
+    // as it was, so that a later Save can never write its old text under
+    // the new name.
+    FileLoad loadFile(int slot, const QString& path, OpenElsewhere ifOpenElsewhere);
+    // The file's new content read back over the slot's text (format and
+    // fingerprint as read): one step that undo takes back, not modified
+    // afterwards; the caret and the view stay on their lines.
+    void reloadDocument(int slot, const QByteArray& utf8Text, const DocumentFormat& format,
+                        const FileFingerprint& fingerprint);
+    // New or Close: an empty untitled document, not modified. The
+    // highlighter and the read-only mark stay.
+    void clearSlot(int slot);
+    // Save As wrote the document to `name`, which is its file from now on
+    // (markSaved says what was written).
+    void renameSlot(int slot, const QString& name);
+    // The document was just written to its file as `format`, which then was
+    // `fingerprint`: it is not modified any more.
+    void markSaved(int slot, const DocumentFormat& format, const FileFingerprint& fingerprint);
 
     // Where the editors go in the window. A slot's notice bar, while it is
     // wanted and the slot is shown, takes the top of that area.
@@ -131,6 +178,9 @@ signals:
 
 private:
     void layoutEditors();
+    void setFingerprint(int slot, const FileFingerprint& fingerprint);
+    // The end of every operation on `slot`.
+    void slotChanged(int slot, DocumentEvent event);
 
     std::array<SlotEditor*, SlotCount> m_editors{};
     std::array<FileFingerprint, SlotCount> m_fingerprints;

@@ -43,14 +43,8 @@ FileCommands::FileCommands(DocumentSlots& documents, ResultsPane& results, Recen
 
 void FileCommands::ClearSlot()
 {
-    m_slots.ActiveEditor()->clearAll();
-    m_slots.setFormat(m_slots.CurrentSlot(), DocumentFormat{});
-    m_slots.setCurrentFileName(QString());
-    m_slots.setSlotFile(m_slots.CurrentSlot(), QString());
-    m_slots.setFingerprint(m_slots.CurrentSlot(), FileFingerprint{});
-    m_slots.commandEvent(DocumentEvent::SlotCleared);
+    m_slots.clearSlot(m_slots.CurrentSlot());
     m_results.clearResults();
-    m_slots.refreshStatus();
     m_results.HideResultsPane();
 }
 
@@ -61,63 +55,36 @@ void FileCommands::actnewExecute()
     ClearSlot();
 }
 
-bool FileCommands::LoadIntoActiveSlot()
-{
-    return load(true);
-}
-
 bool FileCommands::reopen(const QString& path)
 {
-    m_slots.setCurrentFileName(path);
-    return load(false);
+    return load(path, false);
 }
 
-bool FileCommands::load(bool showWindow)
+bool FileCommands::load(const QString& path, bool showWindow)
 {
-    const QString name = m_slots.CurrentFileName();
-    // Read first: a file that cannot be read leaves the slot as it was, so a
-    // later Save can never write the slot's old text under the new name.
-    LoadedDocument document;
-    QString error;
-    if (!DocumentFile::read(name, document, &error)) {
-        m_slots.setCurrentFileName(m_slots.slotFile(m_slots.CurrentSlot()));
-        m_prompts.error(error);
+    const int slot = m_slots.shownSlot();
+    m_slots.makeSlotCurrent(slot);
+    // A file another slot holds is loaded again: each slot keeps a text of
+    // its own.
+    const DocumentSlots::FileLoad loaded = m_slots.loadFile(slot, path, DocumentSlots::OpenElsewhere::LoadAgain);
+    if (!loaded.loaded()) {
+        m_prompts.error(loaded.errorText);
         return false;
     }
-
     if (showWindow)
         emit windowNeeded();
-    SlotEditor* editor = m_slots.ActiveEditor();
-    // Emptied first, so that a change of highlighter restyles no old text.
-    editor->clearAll();
-    if (IsResourceFile(name)) {
-        m_results.selectTab(ResultsPane::Tab::Resource);
-        editor->setHighlighter(SlotEditor::Highlighter::CSyntax);
-    } else {
-        m_results.selectTab(ResultsPane::Tab::Compiler);
-        editor->setHighlighter(SlotEditor::Highlighter::Pascal);
-    }
+    m_results.selectTab(IsResourceFile(path) ? ResultsPane::Tab::Resource : ResultsPane::Tab::Compiler);
     m_results.clearResults();
-    // A freshly loaded document is not modified, whatever the slot held
-    // before (the unsaved text was offered for saving before the load).
-    editor->loadUtf8(document.editorText);
-    const int slot = m_slots.shownSlot();
-    m_slots.setFormat(slot, document.format);
-    m_slots.setSlotFile(slot, name);
-    m_slots.setFingerprint(slot, document.fingerprint);
-    m_slots.setCurrentSlot(slot);
+    SlotEditor* editor = m_slots.editor(slot);
     editor->show();
     editor->setFocus();
-    m_slots.commandEvent(DocumentEvent::FileLoaded);
-    m_slots.refreshStatus();
     m_results.HideResultsPane();
     return true;
 }
 
 void FileCommands::loadChosenFile(const QString& chosen, bool readOnly)
 {
-    m_slots.setCurrentFileName(chosen);
-    if (!LoadIntoActiveSlot())
+    if (!load(chosen, true))
         return;
     m_slots.ActiveEditor()->setReadOnly(readOnly);
     m_slots.refreshStatus();
@@ -199,8 +166,7 @@ FileCommands::SaveOutcome FileCommands::writeActiveEditor(const QString& path, b
         m_prompts.error(error);
         return SaveOutcome::Failed;
     }
-    m_slots.setFormat(slot, format);
-    m_slots.setFingerprint(slot, written);
+    m_slots.markSaved(slot, format, written);
     return SaveOutcome::Saved;
 }
 
@@ -209,14 +175,17 @@ FileCommands::SaveOutcome FileCommands::save(bool askOverDiskChange)
     if (m_slots.CurrentFileName().isEmpty())
         return saveAs();
     const QString name = m_slots.CurrentFileName();
+    const int slot = m_slots.CurrentSlot();
+    const bool wasModified = m_slots.ActiveEditor()->isDocumentModified();
     if (const SaveOutcome written = writeActiveEditor(name, askOverDiskChange); written != SaveOutcome::Saved)
         return written;
     // A settings file that cannot be written stops here: the file is written
     // but the document stays marked modified.
-    if (!m_recentFiles.UpdateRecentFiles(name))
+    if (!m_recentFiles.UpdateRecentFiles(name)) {
+        if (wasModified)
+            m_slots.markModified(slot);
         return SaveOutcome::Failed;
-    m_slots.ActiveEditor()->setDocumentModified(false);
-    m_slots.refreshStatus();
+    }
     return SaveOutcome::Saved;
 }
 
@@ -232,10 +201,7 @@ FileCommands::SaveOutcome FileCommands::saveAs()
         // nothing is written.
         if (const SaveOutcome written = writeActiveEditor(m_saveDialog.fileName, true); written != SaveOutcome::Saved)
             return written;
-        m_slots.setCurrentFileName(m_saveDialog.fileName);
-        m_slots.setSlotFile(m_slots.CurrentSlot(), m_saveDialog.fileName);
-        m_slots.ActiveEditor()->setDocumentModified(false);
-        m_slots.refreshStatus();
+        m_slots.renameSlot(m_slots.CurrentSlot(), m_saveDialog.fileName);
         outcome = SaveOutcome::Saved;
     }
     // After a cancel the dialog still holds the preset name, so the name
@@ -298,11 +264,7 @@ bool FileCommands::reloadFromDisk(int slot)
         m_prompts.error(error);
         return false;
     }
-    editor->reloadUtf8(document.editorText);
-    m_slots.setFormat(slot, document.format);
-    m_slots.setFingerprint(slot, document.fingerprint);
-    if (slot == m_slots.CurrentSlot())
-        m_slots.refreshStatus();
+    m_slots.reloadDocument(slot, document.editorText, document.format, document.fingerprint);
     return true;
 }
 

@@ -26,11 +26,9 @@ public:
     // Operations used by other parts of the program. Those returning bool
     // return false when the user cancelled, which ends the calling command.
     void ClearSlot();
-    // Loads CurrentFileName into the active slot; false (with a message) when
-    // the file cannot be read, leaving the slot's text and name as they were.
-    bool LoadIntoActiveSlot();
-    // Loads `path` into the slot shown as LoadIntoActiveSlot does, without
-    // showing the window: a document of the last session, at start.
+    // Loads `path` into the slot shown as Open does, without showing the
+    // window: a document of the last session, at start. False (with a
+    // message) when the file cannot be read, leaving the slot as it was.
     bool reopen(const QString& path);
     void OpenGivenFile(const QString& path);
     bool AskSaveAll();
@@ -72,7 +70,10 @@ private:
     SaveOutcome saveAs();
     SaveOutcome writeActiveEditor(const QString& path, bool askOverDiskChange);
     bool mayOverwrite(int slot, const QString& path);
-    bool load(bool showWindow);
+    // Loads `path` into the slot shown and makes it the active one; false
+    // (with a message) when the file cannot be read, leaving the slot as it
+    // was.
+    bool load(const QString& path, bool showWindow);
     // Asks whether to save the active slot's unsaved text, naming its file,
     // or `untitledPlace` for an untitled document; false when the command is
     // to end (Cancel, or a save that did not happen).

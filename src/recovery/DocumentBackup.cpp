@@ -269,16 +269,11 @@ void DocumentBackup::offerRecovery()
         const std::optional<Snapshot> snapshot = list.load(entry);
         if (!snapshot)
             continue;
-        SlotEditor* editor = m_slots.editor(slot);
-        editor->setHighlighter(IsResourceFile(snapshot->fileName) ? SlotEditor::Highlighter::CSyntax
-                                                                  : SlotEditor::Highlighter::Pascal);
-        editor->loadUtf8(snapshot->text);
-        m_slots.setFormat(slot, snapshot->format);
-        m_slots.setSlotFile(slot, snapshot->fileName);
         // The file as it was when the text was last read or saved: a save
         // over a file changed since the crash asks first.
-        m_slots.setFingerprint(slot, snapshot->disk);
-        editor->setDocumentModified(true);
+        m_slots.loadDocument(slot, snapshot->fileName, snapshot->text, snapshot->format, snapshot->disk);
+        // Unsaved text, whatever its file holds.
+        m_slots.editor(slot)->setDocumentModified(true);
         recovered.append({slot, entry});
         if (firstRecovered < 0)
             firstRecovered = slot;

@@ -9,7 +9,6 @@
 
 #include "compile/CompileController.h"
 #include "compile/OptionsDialog.h"
-#include "documents/DocumentFile.h"
 #include "documents/DocumentSlots.h"
 #include "documents/SlotEditor.h"
 #include "i18n/ApplyLanguage.h"
@@ -75,16 +74,7 @@ public:
     // `path` read into the active slot as a document, as Open leaves it.
     bool load(const QString& path)
     {
-        LoadedDocument document;
-        if (!DocumentFile::read(path, document, nullptr))
-            return false;
-        active()->loadUtf8(document.editorText);
-        const int slot = documents.CurrentSlot();
-        documents.setFormat(slot, document.format);
-        documents.setSlotFile(slot, path);
-        documents.makeSlotCurrent(slot);
-        documents.commandEvent(DocumentEvent::FileLoaded);
-        return true;
+        return documents.loadFile(documents.CurrentSlot(), path, DocumentSlots::OpenElsewhere::LoadAgain).loaded();
     }
 
     TFmOptPath& dialog() const { return controller->optionsDialog(); }

@@ -10,7 +10,6 @@
 #include "debug/DebugSession.h"
 #include "debug/DebugView.h"
 #include "debug/ProgramTerminal.h"
-#include "documents/DocumentFile.h"
 #include "documents/DocumentSlots.h"
 #include "documents/RecordingResultsPane.h"
 #include "documents/SlotEditor.h"
@@ -57,16 +56,6 @@ public:
             ++terminalsMade;
             return made;
         };
-        hooks.loadFile = [this](const QString& path) {
-            LoadedDocument document;
-            if (!DocumentFile::read(path, document, nullptr))
-                return false;
-            const int slot = documents.shownSlot();
-            documents.editor(slot)->loadUtf8(document.editorText);
-            documents.setSlotFile(slot, path);
-            documents.setCurrentFileName(path);
-            return true;
-        };
         hooks.gdbProgram = gdbProgram;
         debug = std::make_unique<DebugController>(documents, *compile, prompts, texts, view, hooks);
         QObject::connect(debug.get(), &DebugController::variablesShown, [this] { ++stops; });
@@ -82,16 +71,14 @@ public:
         compile.reset();
     }
 
-    // Writes `source` as the file `name` and opens it in `slot`.
+    // Writes `source` as the file `name` and reads it into `slot`, shown.
     QString open(const QString& name, const QByteArray& source, int slot = 0)
     {
         const QString path = docs.filePath(name);
         write(name, source);
         documents.switchToSlot(slot);
-        documents.editor(slot)->loadUtf8(source);
-        documents.setSlotFile(slot, path);
-        documents.setCurrentFileName(path);
-        documents.refreshStatus();
+        if (!documents.loadFile(slot, path, DocumentSlots::OpenElsewhere::LoadAgain).loaded())
+            return QString();
         return path;
     }
     void write(const QString& name, const QByteArray& source) { TestFiles::writeFile(docs.filePath(name), source); }

@@ -32,19 +32,11 @@ public:
 
     QString path(const QString& name) const { return dir.filePath(name); }
 
-    void load(const QByteArray& utf8, const QString& name = QString())
+    // `utf8` as the active document of the file `name` (empty: untitled),
+    // whose line break was `lineBreak`.
+    void load(const QByteArray& utf8, const QString& name = QString(), const QByteArray& lineBreak = "\n")
     {
-        editor->loadUtf8(utf8);
-        documents.setSlotFile(0, name);
-        documents.makeSlotCurrent(0);
-    }
-
-    // The active document's line break, as it was read from its file.
-    void setLineBreak(const QByteArray& lineBreak)
-    {
-        DocumentFormat format = documents.format(0);
-        format.lineBreak = lineBreak;
-        documents.setFormat(0, format);
+        documents.loadDocument(0, name, utf8, DocumentFormat{TextEncoding::Utf8, lineBreak}, FileFingerprint{});
     }
 
     QTemporaryDir dir;

@@ -5,8 +5,6 @@
 #include "CommandFixture.h"
 #include "OutputTestSupport.h"
 
-#include "platform/FileFingerprint.h"
-
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -145,12 +143,9 @@ private slots:
         QVERIFY(writeFile(f.path("prog.pas"), Source));
         QVERIFY(writeFile(f.path("page.html"), page));
         QVERIFY(QFile::link(f.path("prog.pas"), f.path("link.pas")));
-        f.documents.editor(2)->loadUtf8(page);
-        f.documents.setSlotFile(2, f.path("page.html"));
-        f.load(Source, f.path("prog.pas"));
-        // What each file was when its document was read, as a real load keeps it.
-        f.documents.setFingerprint(0, *FileFingerprint::ofFile(f.path("prog.pas")));
-        f.documents.setFingerprint(2, *FileFingerprint::ofFile(f.path("page.html")));
+        // Each read as a real load does, keeping what its file was.
+        QVERIFY(f.documents.loadFile(2, f.path("page.html"), DocumentSlots::OpenElsewhere::Refuse).loaded());
+        QVERIFY(f.documents.loadFile(0, f.path("prog.pas"), DocumentSlots::OpenElsewhere::Refuse).loaded());
         const QByteArray before = readFile(f.path(written));
 
         f.saveDialog.fileName = f.path(chosen);

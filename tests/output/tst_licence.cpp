@@ -109,8 +109,7 @@ private slots:
         QFETCH(QString, fileName);
         QFETCH(QByteArray, lineBreak);
         CommandFixture f;
-        f.load(document, fileName);
-        f.setLineBreak(lineBreak);
+        f.load(document, fileName, lineBreak);
         f.window.show();
         f.editor->setCursorPosition(f.editor->lines() - 1, 0);
         f.editor->setFirstVisibleLine(f.editor->lines() - 1);
@@ -136,8 +135,7 @@ private slots:
         CommandFixture f;
         f.load("end.\n", QStringLiteral("/p/first.pas"));
         f.controller->mnuliceClick();
-        f.documents.setSlotFile(0, QStringLiteral("/p/second.pas"));
-        f.documents.makeSlotCurrent(0);
+        f.documents.renameSlot(0, QStringLiteral("/p/second.pas"));
         f.controller->mnuliceClick();
         const QList<QByteArray> lines = f.editor->utf8Text().split('\n');
         QVERIFY(lines.at(1).startsWith("second.pas  "));

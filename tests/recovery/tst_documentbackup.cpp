@@ -117,12 +117,11 @@ class TestDocumentBackup : public QObject {
     {
         Run run(recovery(), settingsFolder());
         run.type(0, QStringLiteral("untitled text"));
-        run.documents.setSlotFile(2, QStringLiteral("/w/essai.pas"));
-        run.documents.setFormat(2, DocumentFormat{TextEncoding::Windows1252, "\r\n"});
         FileFingerprint disk;
         disk.sha256 = QByteArray(32, '\x11');
         disk.stamp.size = 99;
-        run.documents.setFingerprint(2, disk);
+        run.documents.loadDocument(2, QStringLiteral("/w/essai.pas"), QByteArray(),
+                                   DocumentFormat{TextEncoding::Windows1252, "\r\n"}, disk);
         run.type(2, QStringLiteral("named caf\u00e9"));
         run.backup->flush();
         QCOMPARE(snapshotFiles(recovery()).size(), 2);

@@ -12,6 +12,7 @@
 #include "debug/ProgramTerminal.h"
 #include "platform/Preferences.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -49,6 +50,23 @@ bool processGone(qint64 pid)
     return text.mid(text.lastIndexOf(')') + 2, 1) == "Z";
 }
 
+// Shows the window for a debugging session whose program's terminal is a
+// pseudo-terminal; false when the window did not become active.
+bool showForDebugging(const WindowProbe& w)
+{
+    w.part<DebugController>().setTerminalFactory([] { return std::make_unique<PtyTerminal>(); });
+    w.window().show();
+    return QTest::qWaitForWindowActive(&w.window());
+}
+
+QStringList linesOf(const QListWidget* list)
+{
+    QStringList lines;
+    for (int row = 0; row < list->count(); ++row)
+        lines << list->item(row)->text();
+    return lines;
+}
+
 } // namespace
 
 class tst_Debug : public QObject {
@@ -61,13 +79,11 @@ private slots:
             QSKIP("gdb is not installed (Debian package gdb): the debugger cannot be tested");
         WindowFixture f({QStringLiteral("fr.lang")});
         const WindowProbe w = f.probe();
-        w.window().show();
-        QVERIFY(QTest::qWaitForWindowActive(&w.window()));
+        QVERIFY(showForDebugging(w));
         DebugController& debug = w.part<DebugController>();
         auto* view = w.child<DebugView>("Debogage");
         auto* status = w.child<QLabel>("DebugStatus");
         QVERIFY(view && status);
-        debug.setTerminalFactory([] { return std::make_unique<PtyTerminal>(); });
 
         f.type(QStringLiteral("program typed;\nvar\nk: Integer;\nbegin\nk := 1;\nk := k + 1;\nwriteln(k);\nend.\n"));
         f.prompts().queueSave(f.documentPath(QStringLiteral("typed.pas")));
@@ -138,6 +154,61 @@ private slots:
         QVERIFY(!w.action("Arreter1")->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(processGone(gdbPid) && processGone(programPid), 10000);
         QVERIFY(f.prompts().asked().isEmpty());
+    }
+
+    // A step into a unit that no slot holds loads it into a free slot: the
+    // debug build's messages stay in the "Compilateur" list, and the pane
+    // stays open on the "Débogage" page.
+    void steppingIntoAUnitKeepsTheBuildMessages()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("gdb")).isEmpty())
+            QSKIP("gdb is not installed (Debian package gdb): the debugger cannot be tested");
+        WindowFixture f({QStringLiteral("fr.lang")});
+        const WindowProbe w = f.probe();
+        QVERIFY(showForDebugging(w));
+        DebugController& debug = w.part<DebugController>();
+        auto* view = w.child<DebugView>("Debogage");
+        f.writeDocument(QStringLiteral("greet.pas"),
+                        "unit greet;\n"
+                        "interface\n"
+                        "procedure Hello;\n"
+                        "implementation\n"
+                        "procedure Hello;\n"
+                        "begin\n"
+                        "  writeln('hello');\n" // 7
+                        "end;\n"
+                        "end.\n");
+        const QString main = f.writeDocument(QStringLiteral("main.pas"),
+                                             "program main;\n"
+                                             "uses greet;\n"
+                                             "begin\n"
+                                             "  Hello;\n" // 4
+                                             "end.\n");
+        f.prompts().queueOpen(main);
+        w.action("actFileOpen")->trigger();
+        f.prompts().takeAsked();
+        w.ActiveEditor()->setCaretLineAndByteColumn(4, 1);
+        QTest::keyClick(w.ActiveEditor(), Qt::Key_F5);
+
+        int shown = 0;
+        connect(&debug, &DebugController::variablesShown, this, [&shown] { ++shown; });
+        QTest::keyClick(w.ActiveEditor(), Qt::Key_F9, Qt::ShiftModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(shown == 1, 20000);
+        const QStringList built = linesOf(w.messageList());
+        QVERIFY2(built.join(u'\n').contains(QLatin1String("Compiling greet.pas")), qPrintable(built.join(u'\n')));
+
+        QTest::keyClick(w.ActiveEditor(), Qt::Key_F7);
+        QTRY_VERIFY_WITH_TIMEOUT(shown == 2, 20000);
+        QCOMPARE(w.CurrentSlot(), 1);
+        QCOMPARE(QFileInfo(w.slotFile(1)).fileName(), QStringLiteral("greet.pas"));
+        QCOMPARE(markedLines(w.ActiveEditor(), DebugController::CurrentLineMarker), QList<int>{7});
+        QCOMPARE(linesOf(w.messageList()), built);
+        QVERIFY(w.resultsPaneExpanded());
+        QCOMPARE(w.resultsPane()->currentWidget(), view);
+        QVERIFY(f.prompts().asked().isEmpty());
+
+        QTest::keyClick(w.ActiveEditor(), Qt::Key_F2, Qt::ControlModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(debug.state(), DebugState::Idle, 10000);
     }
 
     // With "save before compiling" on, the debugger's start saves the
