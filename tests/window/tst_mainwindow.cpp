@@ -133,8 +133,8 @@ private slots:
         WindowFixture f;
         const WindowProbe w = f.probe();
         QStringList owned;
-        for (const QString& owner : {"documents", "search", "debugger", "results pane"})
-            withOwner(w, owner, [&](auto& each) { owned << namesOf(publishedBy(each)); });
+        for (const char* owner : {"documents", "search", "debugger", "results pane"})
+            withOwner(w, QLatin1String(owner), [&](auto& each) { owned << namesOf(publishedBy(each)); });
         QVERIFY(!owned.isEmpty());
         QCOMPARE(QSet<QString>(owned.cbegin(), owned.cend()).size(), owned.size());
     }

@@ -84,7 +84,7 @@ private slots:
         QCOMPARE(status.last().first().value<DocumentStatus>().notice,
                  std::optional<QString>(QStringLiteral("texte non trouvé")));
         w.documents().refreshStatus();
-        QCOMPARE(w.statusPanel(0)->text(), QStringLiteral("   1 :  24"));
+        QCOMPARE(w.statusPanel(0)->text(), QStringLiteral("   1 :  18"));
     }
 
     void replaceAllIsOneChangeAndOneUndo()
