@@ -299,28 +299,20 @@ private slots:
         f.restart();
         const WindowProbe w = f.probe();
         ResultsPaneView* pane = w.resultsPane();
-        auto shownPages = [pane] {
-            QStringList names;
-            for (int i = 0; i < pane->count(); ++i)
-                if (pane->isTabVisible(i))
-                    names << pane->widget(i)->objectName();
-            return names;
-        };
-        const QStringList specified = {"tabcompiler", "Resource", "Tabcom"};
-        QCOMPARE(shownPages(), specified);
+        QVERIFY(!pane->isPageShown(ResultsPane::Tab::Debug));
         QWidget* debugPage = w.child("Debogage");
         QVERIFY(debugPage);
 
         pane->HideResultsPane();
         pane->showPage(ResultsPane::Tab::Debug);
-        QCOMPARE(shownPages(), specified + QStringList{"Debogage"});
+        QVERIFY(pane->isPageShown(ResultsPane::Tab::Debug));
         QCOMPARE(pane->currentWidget(), debugPage);
         QVERIFY(w.resultsPaneExpanded());
         QCOMPARE(pane->tabText(pane->indexOf(debugPage)), caption);
 
         QVERIFY(choose(w, otherFile));
         QCOMPARE(pane->tabText(pane->indexOf(debugPage)), otherCaption);
-        QCOMPARE(shownPages(), specified + QStringList{"Debogage"});
+        QVERIFY(pane->isPageShown(ResultsPane::Tab::Debug));
     }
 
     void keyMissingFromTheNewFileGetsItsFrenchDefault()

@@ -147,6 +147,10 @@ private slots:
         for (int i = 0; i < 3; ++i)
             QVERIFY(panel(w, i).isEmpty());
         QCOMPARE(w.CurrentSlot(), 0);
+        // The results pane has its three pages; the extras' come with their use.
+        for (auto tab : {ResultsPane::Tab::Compiler, ResultsPane::Tab::Resource, ResultsPane::Tab::Command})
+            QVERIFY(w.resultsPane()->isPageShown(tab));
+        QVERIFY(!w.resultsPane()->isPageShown(ResultsPane::Tab::Debug));
         QCOMPARE(w.ActiveEditor()->objectName(), QStringLiteral("SynEdit0"));
         QVERIFY(!w.resultsPaneExpanded());
         QVERIFY(!w.action("actFileSave")->isEnabled());
