@@ -118,7 +118,6 @@ public:
         editor->loadUtf8(document.editorText);
         QApplication::processEvents();
         SearchController::Hooks hooks;
-        hooks.setStatusText = [](const QString&) {};
         hooks.clientArea = [this] { return QRect(window.mapToGlobal(QPoint()), window.size()); };
         prompts.setParentWindow(&window);
         controller = std::make_unique<SearchController>(*documents, prompts, m_texts, hooks);

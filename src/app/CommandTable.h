@@ -9,6 +9,7 @@
 
 #include "i18n/ApplyLanguage.h"
 #include "i18n/LanguageDefaults.h"
+#include "platform/CommandState.h"
 
 #include <QKeyCombination>
 
@@ -16,68 +17,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-
-// The handle by which the main window wires a command to its handler.
-enum class CommandId : std::uint8_t {
-    None,
-    FileMenu,
-    LanguageMenu,
-    New,
-    NewEmptySource,
-    FileOpen,
-    FileClose,
-    FileSave,
-    FileSaveAs,
-    FileSaveAll,
-    Print,
-    ExportHtml,
-    ExportRtf,
-    ExportTex,
-    Quit,
-    RecentSeparator,
-    ClearRecent,
-    RecentFile1, // to RecentFile9, in order
-    RecentFile2,
-    RecentFile3,
-    RecentFile4,
-    RecentFile5,
-    RecentFile6,
-    RecentFile7,
-    RecentFile8,
-    RecentFile9,
-    Undo,
-    Redo,
-    Cut,
-    Copy,
-    Paste,
-    Search,
-    SearchNext,
-    SearchPrevious,
-    Replace,
-    Compile,
-    CompileAndRun,
-    CompilerOptions,
-    Debug,
-    StepInto,
-    StepOver,
-    StepOut,
-    RunToCursor,
-    ToggleBreakpoint,
-    StopProgram,
-    Preferences,
-    LicenceHeader,
-    About,
-    HelpWin32,
-    HelpCompiler,
-    ShowResults,
-    HideResults,
-    ToggleComment,
-    CompleteWord,
-    GoToLine,
-    MatchingBlock,
-    NextMessage,
-    PreviousMessage,
-};
 
 enum class CommandKind : std::uint8_t {
     Menu,          // a menu of the menu bar, or a submenu of `menu`
@@ -268,17 +207,21 @@ inline constexpr Command CommandTable[] = {
 };
 // clang-format on
 
-// The pages of the results pane, in their order, with their captions' keys.
+// The pages of the results pane, in their order (ResultsPane::Tab), with
+// their captions' keys. A page that is not there from the start is an
+// extra's: the pane holds it with its caption from the start, and shows its
+// tab when its feature is first used.
 struct ResultsPage {
     const char* objectName;
     TextKey caption;
     int icon;
+    bool fromStart = true;
 };
 inline constexpr ResultsPage ResultsPages[] = {
     {"tabcompiler", {"menus", "TabcompCapt"}, 12},
     {"Resource", {"menus", "TabResCapt"}, 1},
     {"Tabcom", {"menus", "TabComCapt"}, 12},
-    {"Debogage", {"menus", "TabDebugCapt"}, 13},
+    {"Debogage", {"menus", "TabDebugCapt"}, 13, false},
 };
 
 namespace CommandTableDetail {

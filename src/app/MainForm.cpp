@@ -139,22 +139,13 @@ TMainForm::TMainForm(const QString& programDir, Prompts& prompts, const QStringL
     m_compileController = std::make_unique<CompileController>(*m_slots, *m_results, m_prompts, texts, m_settings,
                                                               m_programDir, *m_preferences, compileHooks, this);
     SearchController::Hooks searchHooks;
-    searchHooks.setStatusText = [this](const QString& text) { m_statusPanels[0]->setText(text); };
     searchHooks.clientArea = [this] { return QRect(m_client->mapToGlobal(QPoint()), m_client->size()); };
     m_searchController = std::make_unique<SearchController>(*m_slots, m_prompts, texts, searchHooks, this);
     m_outputController = std::make_unique<OutputController>(*m_slots, m_prompts, texts,
                                                             m_fileCommands->saveDialogState(),
                                                             OutputController::Hooks{}, this);
     DebugController::Hooks debugHooks;
-    debugHooks.setStatusText = [this](const QString& text) {
-        m_debugStatus->setText(text);
-        m_debugStatus->setVisible(!text.isEmpty());
-    };
-    debugHooks.showPage = [this] {
-        m_results->setCurrentWidget(m_debugView);
-        m_results->ShowResultsPane();
-    };
-    m_debugController = std::make_unique<DebugController>(*m_slots, *m_compileController, m_prompts, texts,
+    m_debugController = std::make_unique<DebugController>(*m_slots, *m_compileController, *m_results, m_prompts, texts,
                                                           *m_debugView, debugHooks, this);
     m_editingCommands = std::make_unique<EditingCommands>(*m_slots, *m_preferences, this);
     wireCommands();
@@ -195,6 +186,28 @@ void TMainForm::openCommandLineFile(int delayMs)
     if (delayMs > 0)
         QThread::msleep(static_cast<unsigned long>(delayMs));
     m_fileCommands->OpenGivenFile(first);
+}
+
+// ---------------------------------------------------------------------------
+// Enabled states
+
+void TMainForm::paintCommandStates(const CommandStates& states)
+{
+    for (const CommandState& state : states) {
+        const CommandObjects& objects = command(state.id);
+        if (objects.action)
+            objects.action->setEnabled(state.enabled);
+        else if (objects.button)
+            objects.button->setEnabled(state.enabled);
+    }
+}
+
+// Paints what `owner` publishes from now on, starting with where it stands.
+template <class Owner>
+void TMainForm::paintCommandStatesOf(Owner* owner)
+{
+    connect(owner, &Owner::commandStatesChanged, this, &TMainForm::paintCommandStates);
+    owner->publishCommandStates();
 }
 
 // ---------------------------------------------------------------------------
@@ -337,11 +350,10 @@ void TMainForm::buildResultsPane(QWidget* client)
 {
     m_results = new ResultsPaneView(client);
     connect(m_results, &ResultsPaneView::expandedChanged, this, &TMainForm::applyPaneState);
-    // The debugger's page; its object name binds its tab's caption.
-    const ResultsPage& debugPage = ResultsPages[3];
+    paintCommandStatesOf(m_results);
+    // The debugger's page, shown from the first start of the debugger.
     m_debugView = new DebugView;
-    m_debugView->setObjectName(QLatin1String(debugPage.objectName));
-    m_results->addPage(m_debugView, Icons::toolbarIcon(debugPage.icon));
+    m_results->addPage(ResultsPane::Tab::Debug, m_debugView);
 
     m_btntab = new QPushButton(client);
     m_btntab->setObjectName(QStringLiteral("btntab"));
@@ -388,8 +400,7 @@ void TMainForm::buildStatusBar(QWidget* client)
 void TMainForm::wireDocuments()
 {
     connect(m_slots.get(), &DocumentSlots::statusChanged, this, &TMainForm::showStatus);
-    connect(m_slots.get(), &DocumentSlots::commandStatesChanged, this, &TMainForm::showCommandStates);
-    connect(m_slots.get(), &DocumentSlots::redoEnabledChanged, action(CommandId::Redo), &QAction::setEnabled);
+    paintCommandStatesOf(m_slots.get());
     connect(m_slots.get(), &DocumentSlots::shownSlotChanged, this, &TMainForm::showSlotTab);
     connect(m_slots.get(), &DocumentSlots::filesDropped, this, &TMainForm::handleDroppedUrls);
     connect(m_fileCommands.get(), &FileCommands::windowNeeded, this, &QWidget::show);
@@ -443,10 +454,7 @@ void TMainForm::wireCommands()
     onTriggered(CommandId::SearchPrevious, search, &SearchController::actSearchPrevExecute);
     onTriggered(CommandId::Replace, search, &SearchController::actSearchReplaceExecute);
     onTriggered(CommandId::GoToLine, search, &SearchController::actGoToLineExecute);
-    connect(search, &SearchController::searchNextEnabledChanged, this, [this](bool enabled) {
-        action(CommandId::SearchNext)->setEnabled(enabled);
-        action(CommandId::SearchPrevious)->setEnabled(enabled);
-    });
+    paintCommandStatesOf(search);
 
     OutputController* output = m_outputController.get();
     onTriggered(CommandId::ExportHtml, output, &OutputController::mnuhtmlClick);
@@ -463,17 +471,11 @@ void TMainForm::wireCommands()
     onTriggered(CommandId::RunToCursor, debug, &DebugController::runToCursor);
     onTriggered(CommandId::ToggleBreakpoint, debug, &DebugController::toggleBreakpoint);
     onTriggered(CommandId::StopProgram, debug, &DebugController::stopProgram);
-    auto showDebugStates = [this](const DebugCommandStates& states) {
-        action(CommandId::Debug)->setEnabled(states.start);
-        action(CommandId::StepInto)->setEnabled(states.stepInto);
-        action(CommandId::StepOver)->setEnabled(states.stepOver);
-        action(CommandId::StepOut)->setEnabled(states.stepOut);
-        action(CommandId::RunToCursor)->setEnabled(states.runToCursor);
-        action(CommandId::ToggleBreakpoint)->setEnabled(states.toggleBreakpoint);
-        action(CommandId::StopProgram)->setEnabled(states.stop);
-    };
-    connect(debug, &DebugController::commandStatesChanged, this, showDebugStates);
-    showDebugStates(debug->commandStates());
+    paintCommandStatesOf(debug);
+    connect(debug, &DebugController::statusTextChanged, this, [this](const QString& text) {
+        m_debugStatus->setText(text);
+        m_debugStatus->setVisible(!text.isEmpty());
+    });
     EditingCommands* editing = m_editingCommands.get();
     onTriggered(CommandId::ToggleComment, editing, &EditingCommands::toggleCommentExecute);
     onTriggered(CommandId::CompleteWord, editing, &EditingCommands::completeWordExecute);
@@ -533,27 +535,16 @@ void TMainForm::showStatus(const DocumentStatus& status) // RefreshStatus
         m_statusPanels[1]->setText(m_languageController->texts().value({"status", "modif"}));
     else
         m_statusPanels[1]->clear();
-    m_statusPanels[0]->setText(status.notice.isEmpty()
-                                   ? QStringLiteral("   %1 :  %2").arg(status.caretLine).arg(status.caretColumn)
-                                   : status.notice);
+    m_statusPanels[0]->setText(
+        status.notice.value_or(QStringLiteral("   %1 :  %2").arg(status.caretLine).arg(status.caretColumn)));
     m_statusPanels[2]->setText(QStringLiteral("  ") + status.fileName);
     setWindowTitle(QStringLiteral("Quillforge IDE  ") + status.fileName);
-}
-
-void TMainForm::showCommandStates(const DocumentCommandStates& states)
-{
-    action(CommandId::FileSave)->setEnabled(states.save);
-    action(CommandId::FileSaveAll)->setEnabled(states.saveAll);
-    action(CommandId::Compile)->setEnabled(states.compile);
-    action(CommandId::CompileAndRun)->setEnabled(states.compileAndRun);
 }
 
 void TMainForm::applyPaneState(bool expanded)
 {
     layoutClient();
     m_btntab->setIcon(QIcon(Icons::picture(expanded ? QStringLiteral("TABDOWN") : QStringLiteral("TABUP"))));
-    command(CommandId::ShowResults).button->setEnabled(!expanded);
-    command(CommandId::HideResults).button->setEnabled(expanded);
 }
 
 void TMainForm::btntabClick()

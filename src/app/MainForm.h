@@ -1,10 +1,11 @@
 // The main window: builds the widgets (menus, actions and toolbar from the
 // command table, the five editor slots through the documents model, the
 // results pane, the status bar), paints what the documents model decides
-// (caption, status panels, enabled commands), and wires each command to the
-// controller of its subsystem. The controllers are owned here and receive
-// only the narrow things they use: the documents model, the prompts, the
-// text table, the settings file and the results pane's interface.
+// (caption, status panels) and the enabled states every owner of commands
+// publishes, and wires each command to the controller of its subsystem. The
+// controllers are owned here and receive only the narrow things they use:
+// the documents model, the prompts, the text table, the settings file and the
+// results pane's interface.
 #pragma once
 
 #include "app/CommandTable.h"
@@ -40,7 +41,6 @@ class ResultsPaneView;
 class SearchController;
 class Thtmlform;
 class Tsplash;
-struct DocumentCommandStates;
 struct DocumentStatus;
 
 class TMainForm : public QMainWindow {
@@ -101,7 +101,11 @@ private:
     void layoutClient();
     void applyPaneState(bool expanded);
     void showStatus(const DocumentStatus& status);
-    void showCommandStates(const DocumentCommandStates& states);
+    // The one painter of enabled states: every owner's commandStatesChanged
+    // comes here, and each command has one owner.
+    void paintCommandStates(const CommandStates& states);
+    template <class Owner>
+    void paintCommandStatesOf(Owner* owner);
     void runStandardEditAction(const char* which);
     void btntabClick();
     void TabfichiersChange();

@@ -51,6 +51,8 @@ QWidget* pageOf(const ResultsPage& row, QWidget* content)
     return page;
 }
 
+static_assert(std::size(ResultsPages) == ResultsPane::TabCount, "a row of ResultsPages for every page of the pane");
+
 } // namespace
 
 ResultsPaneView::ResultsPaneView(QWidget* parent)
@@ -82,18 +84,41 @@ ResultsPaneView::ResultsPaneView(QWidget* parent)
 
     m_resmemo = makeResultsText("resmemo", nullptr, ResultsBackground);
     m_comMemo = makeResultsText("comMemo", nullptr, ResultsBackground);
-    QWidget* const pages[] = {compilerPage, pageOf(ResultsPages[1], m_resmemo), pageOf(ResultsPages[2], m_comMemo)};
-    for (std::size_t i = 0; i < std::size(pages); ++i)
-        addTab(pages[i], Icons::toolbarIcon(ResultsPages[i].icon), QString());
+    m_pages = {compilerPage, pageOf(ResultsPages[1], m_resmemo), pageOf(ResultsPages[2], m_comMemo)};
+    for (std::size_t i = 0; i < std::size(ResultsPages); ++i) {
+        if (m_pages[i])
+            addTab(m_pages[i], Icons::toolbarIcon(ResultsPages[i].icon), QString());
+    }
 
     // Any press on the pane, its tabs included, expands it.
     installEventFilter(this);
     tabBar()->installEventFilter(this);
 }
 
-void ResultsPaneView::addPage(QWidget* page, const QIcon& icon)
+void ResultsPaneView::addPage(Tab tab, QWidget* page)
 {
-    addTab(page, icon, QString());
+    const auto index = std::size_t(tab);
+    const ResultsPage& row = ResultsPages[index];
+    Q_ASSERT_X(!row.fromStart && !m_pages[index], "ResultsPaneView::addPage", "an extra's page, given once");
+    page->setObjectName(QLatin1String(row.objectName));
+    // After every page that comes before it.
+    int position = 0;
+    for (std::size_t before = 0; before < index; ++before)
+        position += m_pages[before] ? 1 : 0;
+    m_pages[index] = page;
+    insertTab(position, page, Icons::toolbarIcon(row.icon), QString());
+    setTabVisible(position, false);
+}
+
+bool ResultsPaneView::isPageShown(Tab tab) const
+{
+    QWidget* page = m_pages[std::size_t(tab)];
+    return page && isTabVisible(indexOf(page));
+}
+
+void ResultsPaneView::publishCommandStates()
+{
+    emit commandStatesChanged({{CommandId::ShowResults, !m_expanded}, {CommandId::HideResults, m_expanded}});
 }
 
 bool ResultsPaneView::eventFilter(QObject* watched, QEvent* event)
@@ -109,6 +134,7 @@ void ResultsPaneView::setExpanded(bool expanded)
         return;
     m_expanded = expanded;
     emit expandedChanged(expanded);
+    publishCommandStates();
 }
 
 void ResultsPaneView::ShowResultsPane()
@@ -123,7 +149,12 @@ void ResultsPaneView::HideResultsPane()
 
 void ResultsPaneView::selectTab(Tab tab)
 {
-    setCurrentIndex(int(tab));
+    QWidget* page = m_pages[std::size_t(tab)];
+    if (!page)
+        return;
+    const int index = indexOf(page);
+    setTabVisible(index, true);
+    setCurrentIndex(index);
 }
 
 void ResultsPaneView::clearResults()

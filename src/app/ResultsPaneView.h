@@ -1,13 +1,18 @@
 // The results pane at the bottom of the main window: the page control
 // "pagecontrol1" with the compiler's message list (over the output it takes
-// its lines from), the resource compiler's report and the last command line.
-// It is the ResultsPane the controllers show their results through. The main
-// window owns it, lays it out, and follows its expanded state.
+// its lines from), the resource compiler's report and the last command line,
+// and the extras' pages, whose tabs show from their first use. It is the
+// ResultsPane the controllers show their results through. The main window
+// owns it, lays it out, follows its expanded state and paints the states of
+// the two toolbar buttons that expand and collapse it, which it publishes.
 #pragma once
 
 #include "documents/ResultsPane.h"
+#include "platform/CommandState.h"
 
 #include <QTabWidget>
+
+#include <array>
 
 class OutputBuffer;
 class QListWidget;
@@ -20,9 +25,17 @@ public:
     explicit ResultsPaneView(QWidget* parent = nullptr);
 
     bool isExpanded() const { return m_expanded; }
-    // Adds a page after the others. `page` carries the object name its tab
-    // caption's language text is bound to; its Tab value is its position.
-    void addPage(QWidget* page, const QIcon& icon);
+    // Takes `page` as the page of the extra `tab`, in its place among the
+    // others, named after its row of ResultsPages (the name its caption's
+    // language text is bound to). Its tab stays hidden until the page is
+    // first selected.
+    void addPage(Tab tab, QWidget* page);
+    // Whether the tab of `tab` shows: always for the first three pages, from
+    // its first selection for an extra's.
+    bool isPageShown(Tab tab) const;
+    // Signals the states of Show and Hide results, for a painter that starts
+    // now.
+    void publishCommandStates();
 
     // ResultsPane
     void ShowResultsPane() override;
@@ -40,6 +53,9 @@ public:
 
 signals:
     void expandedChanged(bool expanded);
+    // Show results applies while the pane is collapsed, Hide results while
+    // it is expanded.
+    void commandStatesChanged(const CommandStates& states);
     // A message was double-clicked, or chosen with the keyboard.
     void messageActivated();
 
@@ -50,6 +66,7 @@ private:
     void setExpanded(bool expanded);
 
     bool m_expanded = true;
+    std::array<QWidget*, TabCount> m_pages{};
     QListWidget* m_listBox1 = nullptr;
     OutputBuffer* m_compoutput = nullptr;
     QPlainTextEdit* m_resmemo = nullptr;

@@ -35,3 +35,14 @@ DebugCommandStates debugCommandStates(DebugState state, bool pascalDocument)
     }
     return states;
 }
+
+CommandStates toCommandStates(const DebugCommandStates& states)
+{
+    return {{CommandId::Debug, states.start},
+            {CommandId::StepInto, states.stepInto},
+            {CommandId::StepOver, states.stepOver},
+            {CommandId::StepOut, states.stepOut},
+            {CommandId::RunToCursor, states.runToCursor},
+            {CommandId::ToggleBreakpoint, states.toggleBreakpoint},
+            {CommandId::StopProgram, states.stop}};
+}

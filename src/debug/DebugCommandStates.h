@@ -1,7 +1,10 @@
 // Which debugger commands apply, as one plain function of where the
-// debugger stands and of the active document; the main window shows the
-// result on the commands' menu items and keys.
+// debugger stands and of the active document; the debug controller
+// publishes the result, and the main window shows it on the commands' menu
+// items and keys.
 #pragma once
+
+#include "platform/CommandState.h"
 
 #include <QString>
 
@@ -33,3 +36,6 @@ bool isPascalDocument(const QString& fileName);
 // stepping apply whatever document is shown. Breakpoints can be set in any
 // Pascal document at any time.
 DebugCommandStates debugCommandStates(DebugState state, bool pascalDocument);
+
+// The states as the main window's painter takes them.
+CommandStates toCommandStates(const DebugCommandStates& states);

@@ -6,6 +6,7 @@
 #include "debug/GdbValue.h"
 #include "debug/ProgramTerminal.h"
 #include "documents/DocumentSlots.h"
+#include "documents/ResultsPane.h"
 #include "documents/SlotEditor.h"
 #include "i18n/TextTable.h"
 #include "platform/Paths.h"
@@ -90,11 +91,13 @@ struct DebugController::Watched {
     QString error;
 };
 
-DebugController::DebugController(DocumentSlots& documents, CompileController& compile, Prompts& prompts,
-                                 const TextTable& texts, DebugView& view, Hooks hooks, QObject* parent)
+DebugController::DebugController(DocumentSlots& documents, CompileController& compile, ResultsPane& results,
+                                 Prompts& prompts, const TextTable& texts, DebugView& view, Hooks hooks,
+                                 QObject* parent)
     : QObject(parent)
     , m_slots(documents)
     , m_compile(compile)
+    , m_results(results)
     , m_prompts(prompts)
     , m_texts(texts)
     , m_view(view)
@@ -169,13 +172,17 @@ void DebugController::updateCommandStates()
     if (next == m_commandStates)
         return;
     m_commandStates = next;
-    emit commandStatesChanged(m_commandStates);
+    publishCommandStates();
+}
+
+void DebugController::publishCommandStates()
+{
+    emit commandStatesChanged(toCommandStates(m_commandStates));
 }
 
 void DebugController::setStatus(const QString& status)
 {
-    if (m_hooks.setStatusText)
-        m_hooks.setStatusText(status);
+    emit statusTextChanged(status);
 }
 
 // ---------------------------------------------------------------------------
@@ -349,8 +356,7 @@ void DebugController::start(StartMode mode)
     m_shownValues.clear();
     setState(DebugState::Starting);
     setStatus(text({"debug", "demarrage"}));
-    if (m_hooks.showPage)
-        m_hooks.showPage();
+    m_results.showPage(ResultsPane::Tab::Debug);
     m_view.clearRun(m_watches);
 
     // The terminal of the run before goes; the program gets a new one.
@@ -751,8 +757,7 @@ SlotEditor* DebugController::editorFor(const QString& file)
                 m_prompts.error(loaded.errorText);
                 return nullptr;
             }
-            if (m_hooks.showPage)
-                m_hooks.showPage();
+            m_results.showPage(ResultsPane::Tab::Debug);
             return editor;
         }
     }

@@ -7,9 +7,10 @@
 // model (a unit the program stops in is loaded into a free slot from its
 // file), builds the program through the compile controller (a debug
 // build is the compile command with switches added, its messages shown as
-// any compile's), asks through the prompts, and shows its page and status
-// through small hooks. It owns the gdb session and the program's terminal of
-// the current run.
+// any compile's), asks through the prompts, brings its page forward through
+// the results pane's interface, and signals its status text and the states
+// of its commands. It owns the gdb session and the program's terminal of the
+// current run.
 #pragma once
 
 #include "debug/DebugCommandStates.h"
@@ -32,6 +33,7 @@ class DebugView;
 class DocumentSlots;
 class ProgramTerminal;
 class Prompts;
+class ResultsPane;
 class SlotEditor;
 class MessageKey;
 class TextTable;
@@ -45,18 +47,15 @@ public:
     static constexpr int CurrentLineMarker = 14;
 
     struct Hooks {
-        // Shows a text about the debugger in the status bar (empty: none).
-        std::function<void(const QString&)> setStatusText;
-        // Brings the "Débogage" page to the front of the results pane.
-        std::function<void()> showPage;
         // Makes the program's terminal; an xterm window when not set.
         std::function<std::unique_ptr<ProgramTerminal>()> makeTerminal;
         // The gdb program, looked for on the search path when not a path.
         QString gdbProgram = QStringLiteral("gdb");
     };
 
-    DebugController(DocumentSlots& documents, CompileController& compile, Prompts& prompts, const TextTable& texts,
-                    DebugView& view, Hooks hooks, QObject* parent = nullptr);
+    // `view` is the page of the results pane `results` for ResultsPane::Tab::Debug.
+    DebugController(DocumentSlots& documents, CompileController& compile, ResultsPane& results, Prompts& prompts,
+                    const TextTable& texts, DebugView& view, Hooks hooks, QObject* parent = nullptr);
     ~DebugController() override;
 
     DebugState state() const { return m_state; }
@@ -66,6 +65,10 @@ public:
     // gdb and the program of the current run; null when there is none.
     const DebugSession* session() const { return m_session.get(); }
     const QStringList& watchExpressions() const { return m_watches; }
+
+    // Signals the states of every command it owns, for a painter that
+    // starts now.
+    void publishCommandStates();
 
     // The quit of the IDE: while a program is under the debugger, asks
     // whether to end it; false when the user keeps it. Ending it leaves no
@@ -88,7 +91,10 @@ public slots:
     void selectFrame(int index);
 
 signals:
-    void commandStatesChanged(const DebugCommandStates& states);
+    // The debugger's commands, which it owns.
+    void commandStatesChanged(const CommandStates& states);
+    // A text about the debugger for the status bar (empty: none).
+    void statusTextChanged(const QString& text);
     // The page shows the variables and watches of the last stop.
     void variablesShown();
     // A run has ended: gdb, the program and the arrow are gone.
@@ -156,6 +162,7 @@ private:
 
     DocumentSlots& m_slots;
     CompileController& m_compile;
+    ResultsPane& m_results;
     Prompts& m_prompts;
     const TextTable& m_texts;
     DebugView& m_view;

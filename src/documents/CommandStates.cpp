@@ -47,3 +47,11 @@ DocumentCommandStates nextCommandStates(DocumentCommandStates states, DocumentEv
     }
     return states;
 }
+
+CommandStates toCommandStates(const DocumentCommandStates& states)
+{
+    return {{CommandId::FileSave, states.save},
+            {CommandId::FileSaveAll, states.saveAll},
+            {CommandId::Compile, states.compile},
+            {CommandId::CompileAndRun, states.compileAndRun}};
+}

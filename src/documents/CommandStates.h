@@ -1,8 +1,10 @@
 // The enabled states of the document commands (Save, Save all, Compile,
 // Compile and run) as one plain function of what just happened and of the
-// active slot: the main window only shows the result on its buttons and menu
-// items.
+// active slot: the documents model publishes the result, and the main window
+// only shows it on its buttons and menu items.
 #pragma once
+
+#include "platform/CommandState.h"
 
 #include <QString>
 
@@ -35,3 +37,6 @@ struct ActiveSlotFacts {
 // Each event ends with the status refresh that follows it.
 DocumentCommandStates nextCommandStates(DocumentCommandStates current, DocumentEvent event,
                                         const ActiveSlotFacts& active);
+
+// The states as the main window's painter takes them.
+CommandStates toCommandStates(const DocumentCommandStates& states);

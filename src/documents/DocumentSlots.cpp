@@ -65,12 +65,12 @@ void DocumentSlots::commandEvent(DocumentEvent event)
     if (next == m_states)
         return;
     m_states = next;
-    emit commandStatesChanged(m_states);
+    emit commandStatesChanged(toCommandStates(m_states));
 }
 
 void DocumentSlots::refreshStatus()
 {
-    if (!noticeStands())
+    if (m_notice.untilRefresh || !noticeStands())
         m_notice = {};
     commandEvent(DocumentEvent::Refresh);
     emit statusChanged(status());
@@ -81,25 +81,48 @@ DocumentStatus DocumentSlots::status() const
 {
     const SlotEditor* active = ActiveEditor();
     return {active->caretLine(), active->caretColumn(), active->isDocumentModified(), m_currentFileName,
-            noticeStands() ? m_notice.text : QString()};
+            noticeStands() ? m_notice.text : std::nullopt};
 }
 
 void DocumentSlots::showNotice(const QString& text)
 {
-    m_notice = {text, ActiveEditor()->caretPosition(), m_currentSlot};
+    m_notice = {text, ActiveEditor()->caretPosition(), m_currentSlot, false};
+    emit statusChanged(status());
+}
+
+void DocumentSlots::showStatusText(const QString& text)
+{
+    m_notice = {text, -1, m_currentSlot, true};
     emit statusChanged(status());
 }
 
 bool DocumentSlots::noticeStands() const
 {
-    return !m_notice.text.isEmpty() && m_notice.slot == m_currentSlot
+    if (!m_notice.text)
+        return false;
+    if (m_notice.untilRefresh)
+        return true;
+    return !m_notice.text->isEmpty() && m_notice.slot == m_currentSlot
         && m_notice.caret == ActiveEditor()->caretPosition();
 }
 
+namespace {
+
+CommandState redoState(const SlotEditor& active)
+{
+    return {CommandId::Redo, !active.isReadOnly() && active.isRedoAvailable()};
+}
+
+} // namespace
+
 void DocumentSlots::refreshRedo()
 {
-    const SlotEditor* active = ActiveEditor();
-    emit redoEnabledChanged(!active->isReadOnly() && active->isRedoAvailable());
+    emit commandStatesChanged({redoState(*ActiveEditor())});
+}
+
+void DocumentSlots::publishCommandStates()
+{
+    emit commandStatesChanged(toCommandStates(m_states) << redoState(*ActiveEditor()));
 }
 
 void DocumentSlots::activeDocumentChanged()

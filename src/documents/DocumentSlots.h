@@ -12,6 +12,7 @@
 
 #include "documents/CommandStates.h"
 #include "documents/DocumentFile.h"
+#include "platform/CommandState.h"
 
 #include <QList>
 #include <QObject>
@@ -20,6 +21,7 @@
 #include <QUrl>
 
 #include <array>
+#include <optional>
 
 class SlotEditor;
 class QWidget;
@@ -30,8 +32,9 @@ struct DocumentStatus {
     int caretColumn = 1;
     bool modified = false;
     QString fileName; // CurrentFileName
-    // Shown in place of the caret's place when not empty (showNotice).
-    QString notice;
+    // Shown in place of the caret's place when set (showNotice,
+    // showStatusText); an empty text leaves that panel blank.
+    std::optional<QString> notice;
 };
 
 class DocumentSlots : public QObject {
@@ -148,12 +151,21 @@ public:
     void refreshStatus();
     DocumentStatus status() const;
     // Shows `text` in the status line in place of the caret's place, until
-    // the caret moves or another slot becomes the active one.
+    // the caret moves or another slot becomes the active one; an empty text
+    // takes the notice away.
     void showNotice(const QString& text);
+    // A command's word in the status line's first panel (the search's "not
+    // found", or an empty text to blank it while the command runs): shown in
+    // place of the caret's place until the next refreshStatus puts it back.
+    // Every text of that panel goes through the model, so it has one writer.
+    void showStatusText(const QString& text);
     // Signals whether Redo applies: the active editor can redo and is not
     // read-only. Runs after every selection change and refresh; call it
     // after an editor operation run from outside the editor.
     void refreshRedo();
+    // Signals the states of every command the model owns (Save, Save all,
+    // Compile, Compile and run, Redo), for a painter that starts now.
+    void publishCommandStates();
 
     // What follows every change of the active document's text, also one a
     // command made as a whole (the licence header): the document counts as
@@ -168,9 +180,9 @@ public:
 
 signals:
     void shownSlotChanged(int slot);
-    void commandStatesChanged(const DocumentCommandStates& states);
+    // The states of the commands the model owns that may have changed.
+    void commandStatesChanged(const CommandStates& states);
     void statusChanged(const DocumentStatus& status);
-    void redoEnabledChanged(bool enabled);
     void activeDocumentEdited();
     // Local files dropped on an editor: offered like files dropped on the window.
     void filesDropped(const QList<QUrl>& urls);
@@ -193,9 +205,10 @@ private:
     int m_shownSlot = 0;
     QString m_currentFileName;
     struct Notice {
-        QString text;
+        std::optional<QString> text;
         qsizetype caret = -1;
         int slot = -1;
+        bool untilRefresh = false; // a command's status text
     } m_notice;
     bool noticeStands() const;
     DocumentCommandStates m_states;

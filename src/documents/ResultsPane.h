@@ -7,8 +7,13 @@
 
 class ResultsPane {
 public:
-    // The pages, by their position.
-    enum class Tab { Compiler, Resource, Command };
+    // Every page, in its place from left to right. The compiler's messages,
+    // the resource compiler's report and the command line are there from the
+    // start; the page of an extra (the debugger's, then a run console, the
+    // tests) joins them when its feature is first used in the session, in its
+    // place among them. A new page is a value here, before TabCount.
+    enum class Tab { Compiler, Resource, Command, Debug };
+    static constexpr int TabCount = int(Tab::Debug) + 1;
 
     virtual ~ResultsPane() = default;
 
@@ -16,7 +21,15 @@ public:
     // does nothing when the pane is already so.
     virtual void ShowResultsPane() = 0;
     virtual void HideResultsPane() = 0;
+    // Brings `tab` to the front, revealing an extra's page not shown yet.
     virtual void selectTab(Tab tab) = 0;
+    // What a feature does to be seen: its page revealed, brought to the
+    // front, and the pane expanded.
+    void showPage(Tab tab)
+    {
+        selectTab(tab);
+        ShowResultsPane();
+    }
     // Empties the compiler output, the message list and both texts.
     virtual void clearResults() = 0;
     // The compiler's output kept under the message list, and the list's lines.

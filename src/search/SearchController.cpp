@@ -28,12 +28,6 @@ SlotEditor* SearchController::activeEditor() const
     return m_slots.ActiveEditor();
 }
 
-void SearchController::setStatusText(const QString& text)
-{
-    if (m_hooks.setStatusText)
-        m_hooks.setStatusText(text);
-}
-
 // ---------------------------------------------------------------------------
 // Commands
 
@@ -65,7 +59,13 @@ void SearchController::actSearchUpdate()
     if (enabled == m_searchNextEnabled)
         return;
     m_searchNextEnabled = enabled;
-    emit searchNextEnabledChanged(enabled);
+    publishCommandStates();
+}
+
+void SearchController::publishCommandStates()
+{
+    emit commandStatesChanged(
+        {{CommandId::SearchNext, m_searchNextEnabled}, {CommandId::SearchPrevious, m_searchNextEnabled}});
 }
 
 // ---------------------------------------------------------------------------
@@ -73,7 +73,7 @@ void SearchController::actSearchUpdate()
 
 void SearchController::OpenSearchDialog(bool replace)
 {
-    setStatusText(QString());
+    m_slots.showStatusText(QString());
     QWidget* owner = m_prompts.parentWindow();
     // Created for this opening and destroyed when it ends, whatever happens.
     std::unique_ptr<TTextSearchDialog> dialog;
@@ -129,7 +129,7 @@ void SearchController::OpenSearchDialog(bool replace)
 
 bool SearchController::RunSearch(bool replace, bool reverse)
 {
-    setStatusText(QString());
+    m_slots.showStatusText(QString());
     m_lastRunCount = 0;
     SlotEditor* editor = activeEditor();
     if (!editor)
@@ -217,7 +217,7 @@ bool SearchController::RunSearch(bool replace, bool reverse)
 void SearchController::reportNotFound(SlotEditor& editor, bool reverse)
 {
     m_prompts.beep();
-    setStatusText(m_texts.value({"erreur", "texte_non_trouve"}));
+    m_slots.showStatusText(m_texts.value({"erreur", "texte_non_trouve"}));
     m_prompts.inform(m_texts.value({"erreur", "chain_rech"}) + QLatin1Char(' ') + m_searchState.SearchText
                          + QLatin1Char(' ') + m_texts.value({"erreur", "non_trouv"}),
                      m_texts.value({"erreur", "info"}), Prompts::Icon::Information);
@@ -234,7 +234,7 @@ void SearchController::reportSkippedLines(const QList<int>& lines)
     QStringList numbers;
     for (int line : lines)
         numbers << QString::number(line + 1);
-    setStatusText(searchMessage(m_texts, {"erreur", "ligne_complexe"}, {numbers.join(QStringLiteral(", "))}));
+    m_slots.showStatusText(searchMessage(m_texts, {"erreur", "ligne_complexe"}, {numbers.join(QStringLiteral(", "))}));
 }
 
 int SearchController::replaceInEditor(SlotEditor& editor, SearchEngine& engine, TextRange range,

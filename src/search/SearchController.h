@@ -7,12 +7,13 @@
 // SearchController is created and owned by the main window. It keeps the
 // search settings of the running program (SearchState, ContinueFromCaret),
 // shows every dialog and message through Prompts, reads its texts from the
-// main window's TextTable, acts on the active editor through the documents
-// model, and reaches the rest of the window (the status panel, the client
-// area) through the hooks below, which must stay callable for the
-// controller's lifetime.
+// main window's TextTable, acts on the active editor and writes the status
+// panel through the documents model, publishes the states of search next and
+// search previous, and learns the window's client area through the hook
+// below, which must stay callable for the controller's lifetime.
 #pragma once
 
+#include "platform/CommandState.h"
 #include "search/ReplaceRun.h"
 #include "search/SearchState.h"
 
@@ -33,8 +34,9 @@ class SearchController : public QObject {
     Q_OBJECT
 public:
     struct Hooks {
-        std::function<void(const QString&)> setStatusText; // panel 0 of Statusbar
-        std::function<QRect()> clientArea;                 // the main window's client area, in screen coordinates
+        // The main window's client area, in screen coordinates: the dialogs
+        // are placed so as not to hide the occurrence found.
+        std::function<QRect()> clientArea;
     };
 
     SearchController(DocumentSlots& documents, Prompts& prompts, const TextTable& texts, Hooks hooks,
@@ -71,15 +73,17 @@ public slots:
     // line's start.
     void actGoToLineExecute();
     // Enables search next and previous exactly when SearchText is not empty;
-    // emits searchNextEnabledChanged when that changes.
+    // emits commandStatesChanged when that changes.
     void actSearchUpdate();
+    // Signals the states of both commands, for a painter that starts now.
+    void publishCommandStates();
 
 signals:
-    void searchNextEnabledChanged(bool enabled);
+    // Search next and search previous, which it owns.
+    void commandStatesChanged(const CommandStates& states);
 
 private:
     SlotEditor* activeEditor() const;
-    void setStatusText(const QString& text);
     // The replace run in `editor`: asks, replaces and places the caret; the
     // number of occurrences reached.
     int replaceInEditor(SlotEditor& editor, SearchEngine& engine, TextRange range, SearchDirection direction);

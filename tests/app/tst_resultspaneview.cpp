@@ -1,32 +1,68 @@
-// The results pane on its own: its pages in order, a page added after them,
-// the message list read and selected through the interface the controllers
-// use, and its expanded state.
+// The results pane on its own: its pages in order, an extra's page that
+// shows from its first use, the message list read and selected through the
+// interface the controllers use, and its expanded state with the states of
+// the two commands that change it.
 #include "app/ResultsPaneView.h"
 
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
 
+namespace {
+
+// The object names of the pages whose tabs show, left to right.
+QStringList shownPages(const ResultsPaneView& pane)
+{
+    QStringList names;
+    for (int i = 0; i < pane.count(); ++i)
+        if (pane.isTabVisible(i))
+            names << pane.widget(i)->objectName();
+    return names;
+}
+
+} // namespace
+
 class TestResultsPaneView : public QObject {
     Q_OBJECT
 
 private slots:
-    void pagesInOrderAndOneAddedAfter()
+    void extraPageShowsFromItsFirstUse_data()
     {
-        ResultsPaneView pane;
-        QStringList names;
-        for (int i = 0; i < pane.count(); ++i)
-            names << pane.widget(i)->objectName();
-        QCOMPARE(names, (QStringList{"tabcompiler", "Resource", "Tabcom"}));
+        QTest::addColumn<bool>("byShowPage");
+        QTest::newRow("shown by a feature: in front, pane expanded") << true;
+        QTest::newRow("selected: in front, pane left as it was") << false;
+    }
 
-        auto* extra = new QWidget;
-        extra->setObjectName(QStringLiteral("extra"));
-        pane.addPage(extra, QIcon());
-        QCOMPARE(pane.indexOf(extra), 3);
-        pane.selectTab(ResultsPane::Tab(3));
-        QCOMPARE(pane.currentWidget(), extra);
+    void extraPageShowsFromItsFirstUse()
+    {
+        QFETCH(bool, byShowPage);
+        ResultsPaneView pane;
+        pane.HideResultsPane();
+        const QStringList specified = {"tabcompiler", "Resource", "Tabcom"};
+        QCOMPARE(shownPages(pane), specified);
+
+        auto* debugPage = new QWidget;
+        pane.addPage(ResultsPane::Tab::Debug, debugPage);
+        // Held with its name (its caption's binding), but not shown yet.
+        QCOMPARE(debugPage->objectName(), QStringLiteral("Debogage"));
+        QCOMPARE(pane.indexOf(debugPage), 3);
+        QCOMPARE(shownPages(pane), specified);
+        QVERIFY(!pane.isPageShown(ResultsPane::Tab::Debug));
+        QCOMPARE(pane.currentWidget()->objectName(), QStringLiteral("tabcompiler"));
+
+        if (byShowPage)
+            pane.showPage(ResultsPane::Tab::Debug);
+        else
+            pane.selectTab(ResultsPane::Tab::Debug);
+        QCOMPARE(shownPages(pane), specified + QStringList{"Debogage"});
+        QVERIFY(pane.isPageShown(ResultsPane::Tab::Debug));
+        QCOMPARE(pane.currentWidget(), debugPage);
+        QCOMPARE(pane.isExpanded(), byShowPage);
+
+        // Once shown, it stays among the others.
         pane.selectTab(ResultsPane::Tab::Command);
         QCOMPARE(pane.currentWidget()->objectName(), QStringLiteral("Tabcom"));
+        QCOMPARE(shownPages(pane), specified + QStringList{"Debogage"});
     }
 
     void selectingMessages_data()
@@ -66,6 +102,7 @@ private slots:
         pane.resize(400, 127);
         pane.show();
         QSignalSpy changes(&pane, &ResultsPaneView::expandedChanged);
+        QSignalSpy states(&pane, &ResultsPaneView::commandStatesChanged);
         pane.HideResultsPane();
         pane.HideResultsPane();
         QVERIFY(!pane.isExpanded());
@@ -74,6 +111,12 @@ private slots:
         QCOMPARE(changes.count(), 2);
         QCOMPARE(changes.at(0).at(0).toBool(), false);
         QCOMPARE(changes.at(1).at(0).toBool(), true);
+        // Show results applies while collapsed, Hide results while expanded.
+        QCOMPARE(states.count(), 2);
+        QCOMPARE(states.at(0).at(0).value<CommandStates>(),
+                 (CommandStates{{CommandId::ShowResults, true}, {CommandId::HideResults, false}}));
+        QCOMPARE(states.at(1).at(0).value<CommandStates>(),
+                 (CommandStates{{CommandId::ShowResults, false}, {CommandId::HideResults, true}}));
     }
 };
 

@@ -48,8 +48,6 @@ public:
                                                       programDir.path() + u'/', preferences, CompileController::Hooks{},
                                                       &window);
         DebugController::Hooks hooks;
-        hooks.setStatusText = [this](const QString& text) { status = text; };
-        hooks.showPage = [this] { ++pageShown; };
         hooks.makeTerminal = [this] {
             auto made = std::make_unique<PtyTerminal>();
             terminal = made.get();
@@ -57,7 +55,9 @@ public:
             return made;
         };
         hooks.gdbProgram = gdbProgram;
-        debug = std::make_unique<DebugController>(documents, *compile, prompts, texts, view, hooks);
+        debug = std::make_unique<DebugController>(documents, *compile, results, prompts, texts, view, hooks);
+        QObject::connect(debug.get(), &DebugController::statusTextChanged,
+                         [this](const QString& text) { status = text; });
         QObject::connect(debug.get(), &DebugController::variablesShown, [this] { ++stops; });
         QObject::connect(debug.get(), &DebugController::runEnded, [this] { ++runsEnded; });
         // gdb's and the program's numbers, noted while they live.
@@ -186,7 +186,6 @@ public:
     QPointer<PtyTerminal> terminal;
     int terminalsMade = 0;
     QString status;
-    int pageShown = 0;
     int stops = 0;
     int runsEnded = 0;
     qint64 gdbPid = 0;

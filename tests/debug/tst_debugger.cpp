@@ -121,7 +121,9 @@ private slots:
         QCOMPARE(f.status, QStringLiteral("Point d'arrêt - prog.pas, ligne 21"));
         QCOMPARE(f.arrowLines(), QList<int>{21});
         QCOMPARE(f.editor()->caretLine(), 21);
-        QVERIFY(f.pageShown > 0);
+        // The debugger's page is in front, in the expanded pane.
+        QCOMPARE(f.results.tab, ResultsPane::Tab::Debug);
+        QVERIFY(f.results.expanded);
 
         // The program's globals, in the order and spelling of the source.
         QTreeWidget* variables = f.view.variables();

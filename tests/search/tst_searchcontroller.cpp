@@ -88,8 +88,11 @@ public:
         editor->setGeometry(QRect(QPoint(), windowSize));
         window.show();
         editor->loadUtf8(text);
+        // The first status panel, as the documents model has it written.
+        QObject::connect(&documents, &DocumentSlots::statusChanged, [this](const DocumentStatus& shown) {
+            status = shown.notice.value_or(QStringLiteral("(caret)"));
+        });
         SearchController::Hooks hooks;
-        hooks.setStatusText = [this](const QString& text) { status = text; };
         hooks.clientArea = [this] { return QRect(window.mapToGlobal(QPoint()), window.size()); };
         prompts.setParentWindow(&window);
         controller = std::make_unique<SearchController>(documents, prompts, texts, hooks);
@@ -180,7 +183,8 @@ private slots:
     void nextAndPreviousWaitForAConfirmedSearchText()
     {
         Fixture f(Numbers);
-        QSignalSpy enabled(f.controller.get(), &SearchController::searchNextEnabledChanged);
+        QSignalSpy enabled(f.controller.get(), &SearchController::commandStatesChanged);
+        auto published = [&enabled](qsizetype at) { return enabled.at(at).first().value<CommandStates>(); };
         QVERIFY(!f.controller->searchNextEnabled());
         f.editor->setCaretPosition(5);
         f.controller->actSearchNextExecute();
@@ -203,12 +207,13 @@ private slots:
         f.controller->actSearchExecute();
         QVERIFY(f.controller->searchNextEnabled());
         QCOMPARE(enabled.size(), 1);
-        QCOMPARE(enabled.first().first().toBool(), true);
+        QCOMPARE(published(0), (CommandStates{{CommandId::SearchNext, true}, {CommandId::SearchPrevious, true}}));
 
         f.prompts.queueDialog(confirmDialog(QString()));
         f.controller->actSearchExecute();
         QVERIFY(!f.controller->searchNextEnabled());
         QCOMPARE(enabled.size(), 2);
+        QCOMPARE(published(1), (CommandStates{{CommandId::SearchNext, false}, {CommandId::SearchPrevious, false}}));
         QCOMPARE(f.prompts.pendingReplies(), 0);
     }
 

@@ -99,11 +99,12 @@ private slots:
                  (QStringList{"Compiler1", "Compileretlancer1", "N7", "mnuNextMessage", "mnuPrevMessage", "NDebug",
                               "Deboguer1", "Pasapasdetaille1", "Pasapas1", "Sortirdelaroutine1", "Jusquaucurseur1",
                               "Pointdarret1", "Arreter1"}));
-        QVERIFY(tools.at(5)->isSeparator());
+        QVERIFY(w.action("NDebug")->isSeparator());
         QVERIFY(w.action("Deboguer1")->isEnabled());
         QVERIFY(!w.action("Sortirdelaroutine1")->isEnabled());
         QVERIFY(!w.action("Arreter1")->isEnabled());
-        QCOMPARE(w.resultsPane()->tabText(w.resultsPane()->indexOf(view)), QStringLiteral("Débogage"));
+        // The page shows from the debugger's first start.
+        QVERIFY(!w.resultsPane()->isPageShown(ResultsPane::Tab::Debug));
 
         SlotEditor* editor = w.ActiveEditor();
         QCOMPARE(editor->marginWidth(1), 0);
@@ -127,7 +128,9 @@ private slots:
         QVERIFY(status->isVisible());
         QCOMPARE(status->text(), QStringLiteral("Point d'arrêt - typed.pas, ligne 5"));
         QVERIFY(w.resultsPaneExpanded());
+        QVERIFY(w.resultsPane()->isPageShown(ResultsPane::Tab::Debug));
         QCOMPARE(w.resultsPane()->currentWidget(), view);
+        QCOMPARE(w.resultsPane()->tabText(w.resultsPane()->indexOf(view)), QStringLiteral("Débogage"));
         QCOMPARE(markedLines(editor, DebugController::CurrentLineMarker), QList<int>{5});
         QCOMPARE(view->variables()->topLevelItem(0)->text(0), QStringLiteral("k"));
         QVERIFY(w.action("Sortirdelaroutine1")->isEnabled());

@@ -34,10 +34,11 @@ private:
     static QStringList visibleRecentCaptions(const WindowProbe& w)
     {
         QStringList captions;
-        const QList<QAction*> items = w.fileMenu()->actions();
-        for (int i = 13; i <= 21; ++i)
-            if (items[i]->isVisible())
-                captions << items[i]->text();
+        for (int n = 1; n <= 9; ++n) {
+            const QAction* item = w.action(qPrintable(QStringLiteral("r%1").arg(n)));
+            if (item->isVisible())
+                captions << item->text();
+        }
         return captions;
     }
 
@@ -149,7 +150,7 @@ private slots:
         for (int n = 2; n <= 9; ++n)
             QCOMPARE(ini(f, "Recents", qPrintable(QStringLiteral("r%1").arg(n))), QString());
         QCOMPARE(visibleRecentCaptions(w), QStringList{QStringLiteral("-&1 ") + path});
-        QVERIFY(w.fileMenu()->actions()[11]->isVisible());
+        QVERIFY(w.action("N4")->isVisible());
         QVERIFY(w.action("r0")->isVisible());
         QCOMPARE(w.action("r0")->text(), QStringLiteral("E&ffacer l'historique"));
 
@@ -175,7 +176,7 @@ private slots:
         QCOMPARE(w.recentFiles().RecentCount(), 0);
         QVERIFY(visibleRecentCaptions(w).isEmpty());
         QVERIFY(!w.action("r0")->isVisible());
-        QVERIFY(!w.fileMenu()->actions()[11]->isVisible());
+        QVERIFY(!w.action("N4")->isVisible());
         QCOMPARE(ini(f, "Nombre", "total"), QStringLiteral("0"));
         QCOMPARE(ini(f, "Recents", "r1"), QString());
     }

@@ -218,7 +218,7 @@ private slots:
         f.restart();
         const WindowProbe w = f.probe();
         QCOMPARE(w.fileMenu()->title(), fileMenu);
-        QCOMPARE(w.window().menuBar()->actions().first()->text(), fileMenu);
+        QCOMPARE(w.fileMenu()->menuAction()->text(), fileMenu);
         verifyAllTexts(w, {{QStringLiteral("menus/MenFichier"), fileMenu}});
         QCOMPARE(checkedItems(w), QStringList{fileName});
         QVERIFY(f.prompts().asked().isEmpty());
@@ -269,6 +269,52 @@ private slots:
         QVERIFY(f.prompts().asked().isEmpty());
     }
 
+    // The debugger's page is not among the pane's pages at start; it shows
+    // from the first use, with its caption in the language chosen, and a
+    // change of language retitles it as the others.
+    void debugPageShowsFromItsFirstUseInEitherLanguage_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("otherFile");
+        QTest::addColumn<QString>("otherCaption");
+        QTest::newRow("French, then English") << "fr.lang"
+                                              << "Débogage"
+                                              << "en.lang"
+                                              << "Debugging";
+        QTest::newRow("English, then French") << "en.lang"
+                                              << "Debugging"
+                                              << "fr.lang"
+                                              << "Débogage";
+    }
+
+    void debugPageShowsFromItsFirstUseInEitherLanguage()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, caption);
+        QFETCH(QString, otherFile);
+        QFETCH(QString, otherCaption);
+        WindowFixture f({QStringLiteral("fr.lang"), QStringLiteral("en.lang")});
+        QVERIFY(writeFile(f.settingsFile(), "[Langue]\nLngEnCours=" + fileName.toUtf8() + "\n"));
+        f.restart();
+        const WindowProbe w = f.probe();
+        ResultsPaneView* pane = w.resultsPane();
+        QVERIFY(!pane->isPageShown(ResultsPane::Tab::Debug));
+        QWidget* debugPage = w.child("Debogage");
+        QVERIFY(debugPage);
+
+        pane->HideResultsPane();
+        pane->showPage(ResultsPane::Tab::Debug);
+        QVERIFY(pane->isPageShown(ResultsPane::Tab::Debug));
+        QCOMPARE(pane->currentWidget(), debugPage);
+        QVERIFY(w.resultsPaneExpanded());
+        QCOMPARE(pane->tabText(pane->indexOf(debugPage)), caption);
+
+        QVERIFY(choose(w, otherFile));
+        QCOMPARE(pane->tabText(pane->indexOf(debugPage)), otherCaption);
+        QVERIFY(pane->isPageShown(ResultsPane::Tab::Debug));
+    }
+
     void keyMissingFromTheNewFileGetsItsFrenchDefault()
     {
         WindowFixture f({QStringLiteral("fr.lang"), QStringLiteral("en.lang")});
@@ -300,7 +346,7 @@ private slots:
         QCOMPARE(w.window().findChild<QToolButton*>(QStringLiteral("tbtnundo"))->toolTip(), QStringLiteral("Défaire"));
         QCOMPARE(w.resultsPane()->tabText(2), QStringLiteral("Commande"));
         QCOMPARE(panel(w, 1), QStringLiteral("modifié"));
-        QCOMPARE(w.window().menuBar()->actions().at(1)->text(), QStringLiteral("&Edit"));
+        QCOMPARE(w.menu("edition1")->menuAction()->text(), QStringLiteral("&Edit"));
 
         QVERIFY(choose(w, QStringLiteral("fr.lang")));
         QCOMPARE(checkedItems(w), QStringList{QStringLiteral("fr.lang")});
@@ -376,7 +422,7 @@ private slots:
         f.restart();
         const WindowProbe w = f.probe();
         QCOMPARE(w.fileMenu()->title(), markup);
-        QCOMPARE(w.window().menuBar()->actions().first()->text(), markup);
+        QCOMPARE(w.fileMenu()->menuAction()->text(), markup);
         verifyAllTexts(w,
                        {{QStringLiteral("menus/MenFichier"), markup},
                         {QStringLiteral("menus/actopenhint"), markup},

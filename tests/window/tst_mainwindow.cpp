@@ -1,16 +1,21 @@
-// The main window's shared state on the real window: enabled states, the
-// results pane's geometry, slot switching, status texts and the editors'
-// key bindings.
+// The main window's shared state on the real window: enabled states and
+// the owners that publish them, the results pane's geometry, slot switching,
+// status texts and the editors' key bindings.
 #include "support/WindowFixture.h"
 
+#include "app/CommandTable.h"
+#include "debug/DebugController.h"
 #include "documents/DocumentSlots.h"
 #include "documents/FileCommands.h"
+#include "search/SearchController.h"
 
 #include <QLabel>
 #include <QListWidget>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -34,7 +39,106 @@ private:
         f.probe().action("actFileOpen")->trigger();
     }
 
+    // Every command's enabled state as shown, by its object's name: its
+    // action, or its button for a toolbar-only command.
+    static QMap<QString, bool> shownStates(const WindowProbe& w)
+    {
+        QMap<QString, bool> states;
+        for (const Command& row : CommandTable) {
+            if (row.id == CommandId::None)
+                continue;
+            if (QAction* action = w.action(row.objectName))
+                states[QLatin1String(row.objectName)] = action->isEnabled();
+            else if (auto* button = w.child<QToolButton>(row.objectName))
+                states[QLatin1String(row.objectName)] = button->isEnabled();
+        }
+        return states;
+    }
+    // Calls `use` with the owner of commands named `owner`.
+    template <class Use>
+    static void withOwner(const WindowProbe& w, const QString& owner, Use use)
+    {
+        if (owner == u"documents")
+            use(w.documents());
+        else if (owner == u"search")
+            use(w.part<SearchController>());
+        else if (owner == u"debugger")
+            use(w.part<DebugController>());
+        else if (owner == u"results pane")
+            use(*w.resultsPane());
+    }
+    // What `owner` says of all its commands when asked to publish.
+    template <class Owner>
+    static CommandStates publishedBy(Owner& owner)
+    {
+        QSignalSpy published(&owner, &Owner::commandStatesChanged);
+        owner.publishCommandStates();
+        return published.size() == 1 ? published.first().first().value<CommandStates>() : CommandStates{};
+    }
+    static QStringList namesOf(const CommandStates& states)
+    {
+        QStringList names;
+        for (const CommandState& state : states)
+            names << QLatin1String(findCommand(state.id)->objectName);
+        return names;
+    }
+
 private slots:
+    // Each owner of commands publishes their states with one signal, which
+    // the window's one painter shows on exactly those commands.
+    void ownersStatesReachTheirCommandsOnly_data()
+    {
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<QStringList>("commands");
+        QTest::newRow("documents model: saving, compiling, redo")
+            << "documents"
+            << QStringList{"actFileSave", "actfilesaveall", "Compiler1", "Compileretlancer1", "EditRedo1"};
+        QTest::newRow("search: next and previous") << "search" << QStringList{"actSearchNext", "actSearchPrev"};
+        QTest::newRow("debugger: its seven commands")
+            << "debugger" << QStringList{"Deboguer1",       "Pasapasdetaille1", "Pasapas1", "Sortirdelaroutine1",
+                                         "Jusquaucurseur1", "Pointdarret1",     "Arreter1"};
+        QTest::newRow("results pane: its two buttons") << "results pane" << QStringList{"Tbtntabup", "Tbtntabdown"};
+    }
+
+    void ownersStatesReachTheirCommandsOnly()
+    {
+        QFETCH(QString, owner);
+        QFETCH(QStringList, commands);
+        WindowFixture f;
+        const WindowProbe w = f.probe();
+        f.type(QStringLiteral("x"));
+        const QMap<QString, bool> before = shownStates(w);
+
+        // What the owner publishes names its commands, and is what shows.
+        CommandStates published;
+        withOwner(w, owner, [&](auto& each) { published = publishedBy(each); });
+        QCOMPARE(namesOf(published), commands);
+        for (const CommandState& state : published)
+            QCOMPARE(before.value(QLatin1String(findCommand(state.id)->objectName)), state.enabled);
+
+        // Each state turned over reaches its command, and no other changes.
+        CommandStates turned = published;
+        for (CommandState& state : turned)
+            state.enabled = !state.enabled;
+        withOwner(w, owner, [&](auto& each) { emit each.commandStatesChanged(turned); });
+        const QMap<QString, bool> after = shownStates(w);
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            QVERIFY2(after.value(it.key()) == (commands.contains(it.key()) ? !it.value() : it.value()),
+                     qPrintable(it.key()));
+    }
+
+    // A command painted by two owners would show whichever spoke last.
+    void noCommandHasTwoOwners()
+    {
+        WindowFixture f;
+        const WindowProbe w = f.probe();
+        QStringList owned;
+        for (const char* owner : {"documents", "search", "debugger", "results pane"})
+            withOwner(w, QLatin1String(owner), [&](auto& each) { owned << namesOf(publishedBy(each)); });
+        QVERIFY(!owned.isEmpty());
+        QCOMPARE(QSet<QString>(owned.cbegin(), owned.cend()).size(), owned.size());
+    }
+
     void startState()
     {
         WindowFixture f;
@@ -43,6 +147,10 @@ private slots:
         for (int i = 0; i < 3; ++i)
             QVERIFY(panel(w, i).isEmpty());
         QCOMPARE(w.CurrentSlot(), 0);
+        // The results pane has its three pages; the extras' come with their use.
+        for (auto tab : {ResultsPane::Tab::Compiler, ResultsPane::Tab::Resource, ResultsPane::Tab::Command})
+            QVERIFY(w.resultsPane()->isPageShown(tab));
+        QVERIFY(!w.resultsPane()->isPageShown(ResultsPane::Tab::Debug));
         QCOMPARE(w.ActiveEditor()->objectName(), QStringLiteral("SynEdit0"));
         QVERIFY(!w.resultsPaneExpanded());
         QVERIFY(!w.action("actFileSave")->isEnabled());
@@ -80,8 +188,8 @@ private slots:
             QCOMPARE(file[12 + n]->objectName(), QStringLiteral("r%1").arg(n));
             QVERIFY(!file[12 + n]->isVisible());
         }
-        QVERIFY(!file[11]->isVisible());
-        QVERIFY(!file[12]->isVisible());
+        QVERIFY(!w.action("N4")->isVisible());
+        QVERIFY(!w.action("r0")->isVisible());
 
         const QStringList buttons = {
             "tbtnnew",       "tbtnFileOpen",   "tbtnsave",           "tbtnsaveall", "tbtnclose",

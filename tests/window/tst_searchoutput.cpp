@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QSignalSpy>
 #include <QTest>
 
 using Kind = ScriptedPrompts::Kind;
@@ -72,10 +73,18 @@ private slots:
         w.ActiveEditor()->getCursorPosition(&line, &index);
         QCOMPARE(index, 17); // after the second "begin"
         // No wrap-around: past the last one, the status says so. (The key's
-        // release goes to the message box in the running program.)
+        // release goes to the message box in the running program.) The text
+        // is the documents model's, the panel's one writer, and the next
+        // refresh puts the caret's place back.
+        QSignalSpy status(&w.documents(), &DocumentSlots::statusChanged);
         QTest::keyPress(w.ActiveEditor(), Qt::Key_F3);
         QCOMPARE(w.statusPanel(0)->text(), QStringLiteral("texte non trouvé"));
         QCOMPARE(f.prompts().asked().last().kind, Kind::Inform);
+        QVERIFY(!status.isEmpty());
+        QCOMPARE(status.last().first().value<DocumentStatus>().notice,
+                 std::optional<QString>(QStringLiteral("texte non trouvé")));
+        w.documents().refreshStatus();
+        QCOMPARE(w.statusPanel(0)->text(), QStringLiteral("   1 :  18"));
     }
 
     void replaceAllIsOneChangeAndOneUndo()

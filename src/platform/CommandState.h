@@ -1,0 +1,83 @@
+// The ids of the main window's commands and the enabled state a subsystem
+// publishes for them. The ids sit here, below every subsystem, so that each
+// controller can say which of its commands apply without knowing the window;
+// the window's command table (app/CommandTable.h) gives each id its objects,
+// and its one painter shows every state it receives on them.
+#pragma once
+
+#include <QList>
+
+#include <cstdint>
+
+// The handle by which the main window wires a command to its handler and
+// paints its enabled state.
+enum class CommandId : std::uint8_t {
+    None,
+    FileMenu,
+    LanguageMenu,
+    New,
+    NewEmptySource,
+    FileOpen,
+    FileClose,
+    FileSave,
+    FileSaveAs,
+    FileSaveAll,
+    Print,
+    ExportHtml,
+    ExportRtf,
+    ExportTex,
+    Quit,
+    RecentSeparator,
+    ClearRecent,
+    RecentFile1, // to RecentFile9, in order
+    RecentFile2,
+    RecentFile3,
+    RecentFile4,
+    RecentFile5,
+    RecentFile6,
+    RecentFile7,
+    RecentFile8,
+    RecentFile9,
+    Undo,
+    Redo,
+    Cut,
+    Copy,
+    Paste,
+    Search,
+    SearchNext,
+    SearchPrevious,
+    Replace,
+    Compile,
+    CompileAndRun,
+    CompilerOptions,
+    Debug,
+    StepInto,
+    StepOver,
+    StepOut,
+    RunToCursor,
+    ToggleBreakpoint,
+    StopProgram,
+    Preferences,
+    LicenceHeader,
+    About,
+    HelpWin32,
+    HelpCompiler,
+    ShowResults,
+    HideResults,
+    ToggleComment,
+    CompleteWord,
+    GoToLine,
+    MatchingBlock,
+    NextMessage,
+    PreviousMessage,
+};
+
+struct CommandState {
+    CommandId id = CommandId::None;
+    bool enabled = false;
+    friend bool operator==(const CommandState&, const CommandState&) = default;
+};
+
+// What a subsystem signals: the states of some or all of the commands it
+// owns. Each command has one owner, the only one that publishes its state.
+using CommandStates = QList<CommandState>;
