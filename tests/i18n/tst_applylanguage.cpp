@@ -1,7 +1,7 @@
 // ApplyLanguage over a stand-in main window and a temporary program folder:
 // which text every target gets from a language file, and how texts that
 // look like markup are shown.
-#include "FakeMainWindow.h"
+#include "support/FakeMainWindow.h"
 
 #include "i18n/ApplyLanguage.h"
 #include "i18n/Hints.h"

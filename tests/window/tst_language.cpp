@@ -4,11 +4,11 @@
 // settings file at quit, and language texts that look like markup.
 #include "support/WindowFixture.h"
 
-#include "i18n/FakeMainWindow.h"
 #include "i18n/Hints.h"
 #include "i18n/LanguageDefaults.h"
 #include "i18n/TextTable.h"
 #include "platform/IniFile.h"
+#include "support/FakeMainWindow.h"
 
 #include <QDir>
 #include <QLabel>
