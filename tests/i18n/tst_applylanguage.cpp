@@ -207,7 +207,7 @@ private slots:
         TextTable table;
         ApplyLanguage(&bare, FakeWindowTexts, table, dir, QStringLiteral("en.lang"));
         QCOMPARE(table.value({"status", "modif"}), QStringLiteral("modified"));
-        QCOMPARE(tabs->tabText(0), QStringLiteral("Commande"));
+        QCOMPARE(tabs->tabText(tabs->indexOf(page)), QStringLiteral("Commande"));
         QCOMPARE(stray->text(), QStringLiteral("E&ffacer l'historique"));
 
         TextTable alone;
