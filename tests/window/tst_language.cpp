@@ -161,6 +161,11 @@ private:
     }
 
     static QString panel(const WindowProbe& w, int i) { return w.statusPanel(i)->text(); }
+    // The caption of the results pane's tab that shows `page`.
+    static QString tabText(const WindowProbe& w, QWidget* page)
+    {
+        return w.resultsPane()->tabText(w.resultsPane()->indexOf(page));
+    }
 
     // Opens "&Langues" from the menu bar and clicks `item` in it, as the user does.
     static void clickInLanguageMenu(const WindowProbe& w, QAction* item)
@@ -218,7 +223,7 @@ private slots:
         f.restart();
         const WindowProbe w = f.probe();
         QCOMPARE(w.fileMenu()->title(), fileMenu);
-        QCOMPARE(w.window().menuBar()->actions().first()->text(), fileMenu);
+        QCOMPARE(w.fileMenu()->menuAction()->text(), fileMenu);
         verifyAllTexts(w, {{QStringLiteral("menus/MenFichier"), fileMenu}});
         QCOMPARE(checkedItems(w), QStringList{fileName});
         QVERIFY(f.prompts().asked().isEmpty());
@@ -261,9 +266,9 @@ private slots:
                  QStringLiteral("Compile the current document"));
         QCOMPARE(w.window().findChild<QToolButton*>(QStringLiteral("Tbtntabup"))->toolTip(),
                  QStringLiteral("Show the results"));
-        const QStringList tabs = {QStringLiteral("Compiler"), QStringLiteral("Resource"), QStringLiteral("Command")};
-        for (int i = 0; i < tabs.size(); ++i)
-            QCOMPARE(w.resultsPane()->tabText(i), tabs[i]);
+        QCOMPARE(tabText(w, w.compilerTab()), QStringLiteral("Compiler"));
+        QCOMPARE(tabText(w, w.resourceTab()), QStringLiteral("Resource"));
+        QCOMPARE(tabText(w, w.commandTab()), QStringLiteral("Command"));
         QCOMPARE(panel(w, 1), modified ? QStringLiteral("modified") : QString());
         QCOMPARE(w.action("actFileSave")->isEnabled(), modified);
         QVERIFY(f.prompts().asked().isEmpty());
@@ -298,9 +303,9 @@ private slots:
         verifyAllTexts(w, english);
         QCOMPARE(w.fileMenu()->title(), QStringLiteral("&Fichier"));
         QCOMPARE(w.window().findChild<QToolButton*>(QStringLiteral("tbtnundo"))->toolTip(), QStringLiteral("Défaire"));
-        QCOMPARE(w.resultsPane()->tabText(2), QStringLiteral("Commande"));
+        QCOMPARE(tabText(w, w.commandTab()), QStringLiteral("Commande"));
         QCOMPARE(panel(w, 1), QStringLiteral("modifié"));
-        QCOMPARE(w.window().menuBar()->actions().at(1)->text(), QStringLiteral("&Edit"));
+        QCOMPARE(w.menu("edition1")->menuAction()->text(), QStringLiteral("&Edit"));
 
         QVERIFY(choose(w, QStringLiteral("fr.lang")));
         QCOMPARE(checkedItems(w), QStringList{QStringLiteral("fr.lang")});
@@ -376,7 +381,7 @@ private slots:
         f.restart();
         const WindowProbe w = f.probe();
         QCOMPARE(w.fileMenu()->title(), markup);
-        QCOMPARE(w.window().menuBar()->actions().first()->text(), markup);
+        QCOMPARE(w.fileMenu()->menuAction()->text(), markup);
         verifyAllTexts(w,
                        {{QStringLiteral("menus/MenFichier"), markup},
                         {QStringLiteral("menus/actopenhint"), markup},
