@@ -78,7 +78,9 @@ private slots:
         QCOMPARE(f.prompts().asked().last().kind, Kind::Inform);
     }
 
-    void replaceAllIsOneChangeAndOneUndo()
+    // That the replacement is one undo step is the search controller's test;
+    // here, that the window shows the document modified.
+    void replaceAllMarksTheDocumentModified()
     {
         WindowFixture f;
         const WindowProbe w = f.probe();
@@ -93,8 +95,6 @@ private slots:
         QVERIFY(w.ActiveEditor()->isDocumentModified());
         QCOMPARE(w.statusPanel(1)->text(), QStringLiteral("modifié"));
         QVERIFY(w.action("actFileSave")->isEnabled());
-        w.ActiveEditor()->undo();
-        QCOMPARE(w.ActiveEditor()->text(), QStringLiteral("a a a"));
     }
 
     void licenceHeaderCountsAsAnEdit()
