@@ -81,19 +81,23 @@ private slots:
         PreferencesDialog dialog(preferences, texts);
         dialog.show();
         QCOMPARE(dialog.windowTitle(), title);
-        const QList<QCheckBox*> boxes = dialog.findChildren<QCheckBox*>();
-        QCOMPARE(boxes.size(), qsizetype(PreferenceRows.size()));
-        for (std::size_t i = 0; i < PreferenceRows.size(); ++i) {
-            const PreferenceRow& row = PreferenceRows[i];
-            QCOMPARE(boxes[qsizetype(i)]->objectName(), row.setting.keyName());
-            QCOMPARE(boxes[qsizetype(i)]->text(), texts.value(*MessageKey::find("prefdialog", row.setting.key)));
-            QVERIFY(!boxes[qsizetype(i)]->text().isEmpty());
-            QCOMPARE(boxes[qsizetype(i)]->isChecked(), preferences.value(row.id));
+        QCOMPARE(dialog.findChildren<QCheckBox*>().size(), qsizetype(PreferenceRows.size()));
+        const auto boxOf = [&dialog](const PreferenceRow& row) {
+            return dialog.findChild<QCheckBox*>(row.setting.keyName());
+        };
+        const QCheckBox* above = nullptr;
+        for (const PreferenceRow& row : PreferenceRows) {
+            const QCheckBox* box = boxOf(row);
+            QVERIFY2(box, row.setting.key);
+            QCOMPARE(box->text(), texts.value(*MessageKey::find("prefdialog", row.setting.key)));
+            QVERIFY(!box->text().isEmpty());
+            QCOMPARE(box->isChecked(), preferences.value(row.id));
             // Below one another, in the rows' order.
-            if (i > 0)
-                QVERIFY(boxes[qsizetype(i)]->y() > boxes[qsizetype(i) - 1]->y());
+            if (above)
+                QVERIFY2(box->y() > above->y(), row.setting.key);
+            above = box;
         }
-        QCOMPARE(boxes.first()->text(), firstCaption);
+        QCOMPARE(boxOf(PreferenceRows.front())->text(), firstCaption);
     }
 
     void okWritesWhatChangedAndNothingElse_data()

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "CompileTestSupport.h"
-#include "documents/RecordingResultsPane.h"
+#include "support/RecordingResultsPane.h"
 
 #include "compile/CompileController.h"
 #include "compile/OptionsDialog.h"

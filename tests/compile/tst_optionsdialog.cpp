@@ -478,7 +478,8 @@ private slots:
         QCOMPARE(f.control<QCheckBox>("CheckBox1")->text(),
                  QStringLiteral("Delphi compatibility  -Sd : behave like Delphi"));
         QCOMPARE(f.control<QPushButton>("BtnCancel")->text(), QStringLiteral("&Cancel"));
-        QCOMPARE(f.control<PageControl>("PageControl1")->tabText(0), QStringLiteral("Paths/folders"));
+        auto* pages = f.control<PageControl>("PageControl1");
+        QCOMPARE(pages->tabText(pages->indexOf(f.control<QWidget>("tabchem"))), QStringLiteral("Paths/folders"));
         QCOMPARE(f.control<QGroupBox>("GroupBox8")->title(), QStringLiteral("Compiler messages"));
         QCOMPARE(f.control<QLabel>("Labunits")->text(), QStringLiteral("Units:"));
         // The unconfirmed edit gave way to the stored options.

@@ -11,13 +11,13 @@
 #include "debug/DebugView.h"
 #include "debug/ProgramTerminal.h"
 #include "documents/DocumentSlots.h"
-#include "documents/RecordingResultsPane.h"
 #include "documents/SlotEditor.h"
 #include "i18n/ApplyLanguage.h"
 #include "i18n/TextTable.h"
 #include "platform/Preferences.h"
 #include "platform/ScriptedPrompts.h"
 #include "platform/SettingsFile.h"
+#include "support/RecordingResultsPane.h"
 #include "support/TestFiles.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 // the user's documents, and the recent items of a File menu of their own.
 #pragma once
 
-#include "RecordingResultsPane.h"
+#include "support/RecordingResultsPane.h"
 
 #include "documents/DocumentSlots.h"
 #include "documents/FileCommands.h"

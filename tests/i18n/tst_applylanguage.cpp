@@ -1,7 +1,7 @@
 // ApplyLanguage over a stand-in main window and a temporary program folder:
 // which text every target gets from a language file, and how texts that
 // look like markup are shown.
-#include "FakeMainWindow.h"
+#include "support/FakeMainWindow.h"
 
 #include "i18n/ApplyLanguage.h"
 #include "i18n/Hints.h"
@@ -207,7 +207,7 @@ private slots:
         TextTable table;
         ApplyLanguage(&bare, FakeWindowTexts, table, dir, QStringLiteral("en.lang"));
         QCOMPARE(table.value({"status", "modif"}), QStringLiteral("modified"));
-        QCOMPARE(tabs->tabText(0), QStringLiteral("Commande"));
+        QCOMPARE(tabs->tabText(tabs->indexOf(page)), QStringLiteral("Commande"));
         QCOMPARE(stray->text(), QStringLiteral("E&ffacer l'historique"));
 
         TextTable alone;

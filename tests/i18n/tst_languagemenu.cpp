@@ -1,7 +1,7 @@
 // The "&Langues" menu over a temporary program folder: which entries become
 // items and how they look, and what choosing one does to the window, the
 // text table, LanguageFile and those who follow the change.
-#include "FakeMainWindow.h"
+#include "support/FakeMainWindow.h"
 
 #include "i18n/ApplyLanguage.h"
 #include "i18n/Hints.h"

@@ -57,6 +57,17 @@ public:
         return child<QLabel>(qPrintable(QStringLiteral("StatusPanel%1").arg(index)));
     }
     QTabBar* slotTabs() const { return child<QTabBar>("Tabfichiers"); }
+    // The object names of the items of `menu` (a menu or the menu bar) in
+    // their order, a submenu's by its menu's name: a layout is checked by
+    // names, never by reaching an item through its position.
+    static QStringList itemNames(const QWidget* menu)
+    {
+        QStringList names;
+        const QList<QAction*> items = menu->actions();
+        for (const QAction* item : items)
+            names << (item->menu() ? item->menu()->objectName() : item->objectName());
+        return names;
+    }
 
     ResultsPaneView* resultsPane() const { return child<ResultsPaneView>("pagecontrol1"); }
     bool resultsPaneExpanded() const { return resultsPane()->isExpanded(); }

@@ -84,13 +84,12 @@ private slots:
         QVERIFY(button->isEnabled());
         button->click();
 
+        // What the program is made of and where it goes are the compile
+        // controller's tests; here, that the window shows what it reports.
         const QString exe = f.documentPath(QStringLiteral("hello"));
         QVERIFY(QFileInfo(exe).isFile());
-        QVERIFY(QFileInfo(exe).isExecutable());
-        QCOMPARE(w.compileController().SourceDir(), QFileInfo(source).absolutePath() + QLatin1Char('/'));
 
-        // The Commande tab shows the command line that ran (its switches are
-        // the compile controller's tests).
+        // The Commande tab shows the command line that ran.
         const QString shown = w.commandText()->toPlainText();
         QVERIFY2(shown.startsWith(QStringLiteral("fpc ./hello.pas -o./hello ")), qPrintable(shown));
 
@@ -101,9 +100,6 @@ private slots:
         QVERIFY(w.compilerOutput()->bufferText().contains(lines.last()));
         QVERIFY(w.resultsPaneExpanded());
         QCOMPARE(w.resultsPane()->currentWidget(), w.compilerTab());
-        // What the compiler leaves for this program beside it is gone.
-        QVERIFY(!QFileInfo::exists(f.documentPath(QStringLiteral("hello.o"))));
-        QVERIFY(f.prompts().asked().isEmpty());
     }
 
     // The list's double-click reaches the compile controller, which moves the

@@ -91,11 +91,7 @@ private slots:
         f.prompts().takeAsked();
 
         // Debugging commands sit in the Outils menu, below a separator.
-        const QList<QAction*> tools = w.menu("outils1")->actions();
-        QStringList names;
-        for (QAction* a : tools)
-            names << a->objectName();
-        QCOMPARE(names,
+        QCOMPARE(WindowProbe::itemNames(w.menu("outils1")),
                  (QStringList{"Compiler1", "Compileretlancer1", "N7", "mnuNextMessage", "mnuPrevMessage", "NDebug",
                               "Deboguer1", "Pasapasdetaille1", "Pasapas1", "Sortirdelaroutine1", "Jusquaucurseur1",
                               "Pointdarret1", "Arreter1"}));

@@ -1,9 +1,9 @@
 // Changes that other programs make to open documents' files, on the real main
-// window: the notice bar that an outside change brings (Recharger can be
-// undone, a modified document asks first, Ignorer waits for the next change,
-// a deleted file is saved again), the question before a save over a changed
-// file with Save, Save all and the quit, and unsaved text that outlives a run
-// that ended without a quit.
+// window: the notice bar in the window when the user comes back to it (the
+// watcher's own rules are tested without the window, tests/documents), the
+// preference switched in its dialog, the question before a save over a
+// changed file with Save, Save all and the quit, and unsaved text that
+// outlives a run that ended without a quit.
 #include "support/DialogAnswers.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
@@ -82,7 +82,7 @@ class TestDiskChanges : public QObject {
     Q_OBJECT
 
 private slots:
-    void anOutsideChangeShowsTheBarAndReloadCanBeUndone()
+    void anOutsideChangeShowsTheBarAboveTheEditor()
     {
         WindowFixture f;
         WindowProbe w = f.probe();
@@ -94,107 +94,16 @@ private slots:
         comeBack(w);
         QVERIFY(bar(w, 0)->isVisible());
         QCOMPARE(bar(w, 0)->message(), Changed);
-        QCOMPARE(bar(w, 0)->actionButton()->text(), QStringLiteral("&Recharger"));
-        QCOMPARE(bar(w, 0)->ignoreButton()->text(), QStringLiteral("I&gnorer"));
         // Above the editor, which gives it the room.
         QCOMPARE(w.ActiveEditor()->geometry().top(), bar(w, 0)->geometry().bottom() + 1);
 
         QTest::mouseClick(bar(w, 0)->actionButton(), Qt::LeftButton);
         QCOMPARE(w.ActiveEditor()->utf8Text(), QByteArray("new text\n"));
-        QVERIFY(!w.ActiveEditor()->isDocumentModified());
         QVERIFY(!bar(w, 0)->isVisible());
         QCOMPARE(w.ActiveEditor()->geometry().top(), bar(w, 0)->geometry().top());
-
-        QTest::keyClick(w.ActiveEditor(), Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(w.ActiveEditor()->utf8Text(), QByteArray("old\n"));
-        QVERIFY(w.ActiveEditor()->isDocumentModified());
+        // The keyboard is back in the editor.
+        QTRY_VERIFY(w.ActiveEditor()->hasFocus());
         QVERIFY(f.prompts().asked().isEmpty());
-    }
-
-    void ourOwnSaveShowsNoBar()
-    {
-        WindowFixture f;
-        WindowProbe w = f.probe();
-        const QString path = openEssai(f, "old\n");
-        f.type(QStringLiteral("mine "));
-        QTest::keyClick(w.ActiveEditor(), Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(TestFiles::readFile(path), QByteArray("mine old\n"));
-        comeBack(w);
-        QVERIFY(!bar(w, 0)->isVisible());
-        f.type(QStringLiteral("again "));
-        QTest::keyClick(w.ActiveEditor(), Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(TestFiles::readFile(path), QByteArray("mine again old\n"));
-        QCOMPARE(f.prompts().takeAsked().size(), 1); // the open dialog only
-    }
-
-    void reloadingAModifiedDocumentAsksFirst()
-    {
-        WindowFixture f;
-        WindowProbe w = f.probe();
-        const QString path = openEssai(f, "old\n");
-        f.type(QStringLiteral("typed "));
-        changeOutside(path, "theirs\n");
-        comeBack(w);
-        f.prompts().takeAsked();
-
-        f.prompts().queueAnswer(Answer::No);
-        QTest::mouseClick(bar(w, 0)->actionButton(), Qt::LeftButton);
-        QCOMPARE(w.ActiveEditor()->utf8Text(), QByteArray("typed old\n"));
-        const auto asked = f.prompts().takeAsked();
-        QCOMPARE(asked.size(), 1);
-        QCOMPARE(asked[0].kind, Kind::YesNo);
-        QCOMPARE(asked[0].text,
-                 QStringLiteral("Le document \"essai.pas\" contient des modifications non "
-                                "enregistrées. Le recharger depuis le disque ?"));
-        QVERIFY(bar(w, 0)->isVisible());
-
-        f.prompts().queueAnswer(Answer::Yes);
-        QTest::mouseClick(bar(w, 0)->actionButton(), Qt::LeftButton);
-        QCOMPARE(w.ActiveEditor()->utf8Text(), QByteArray("theirs\n"));
-        QVERIFY(!w.ActiveEditor()->isDocumentModified());
-        // The typed text is one undo away.
-        QTest::keyClick(w.ActiveEditor(), Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(w.ActiveEditor()->utf8Text(), QByteArray("typed old\n"));
-    }
-
-    void aDeletedFileCanBeSavedAgain()
-    {
-        WindowFixture f;
-        WindowProbe w = f.probe();
-        const QString path = f.writeDocument(QStringLiteral("essai.pas"), "kept\n");
-        w.selectSlot(2);
-        open(f, path);
-        w.selectSlot(0);
-        QVERIFY(QFile::remove(path));
-        // Showing the slot again looks at its file.
-        w.selectSlot(2);
-        QVERIFY(bar(w, 2)->isVisible());
-        QVERIFY(!bar(w, 0)->isVisible());
-        QCOMPARE(bar(w, 2)->message(), Deleted);
-        QCOMPARE(bar(w, 2)->actionButton()->text(), QStringLiteral("Enregi&strer"));
-        f.prompts().takeAsked();
-
-        QTest::mouseClick(bar(w, 2)->actionButton(), Qt::LeftButton);
-        QCOMPARE(TestFiles::readFile(path), QByteArray("kept\n"));
-        QVERIFY(!bar(w, 2)->isVisible());
-        QVERIFY(f.prompts().asked().isEmpty());
-    }
-
-    void ignoreWaitsForTheNextChange()
-    {
-        WindowFixture f;
-        WindowProbe w = f.probe();
-        const QString path = openEssai(f, "one\n");
-        changeOutside(path, "two\n");
-        comeBack(w);
-        QTest::mouseClick(bar(w, 0)->ignoreButton(), Qt::LeftButton);
-        QVERIFY(!bar(w, 0)->isVisible());
-        comeBack(w);
-        QVERIFY(!bar(w, 0)->isVisible());
-        changeOutside(path, "three\n");
-        comeBack(w);
-        QVERIFY(bar(w, 0)->isVisible());
-        QCOMPARE(w.ActiveEditor()->utf8Text(), QByteArray("one\n"));
     }
 
     void thePreferenceSwitchesTheBarOff()
@@ -203,11 +112,10 @@ private slots:
         WindowProbe w = f.probe();
         const QString path = openEssai(f, "one\n");
         // In the Options menu after its first item, below a separator.
-        const QList<QAction*> options = w.menu("MnuOptions")->actions();
-        QCOMPARE(options.size(), 3);
-        QVERIFY(options[1]->isSeparator());
-        QCOMPARE(options[2], w.action("Preferences1"));
-        QCOMPARE(options[2]->text(), QStringLiteral("&Préférences..."));
+        QCOMPARE(WindowProbe::itemNames(w.menu("MnuOptions")),
+                 (QStringList{"Optionsdecompilation1", "NOptions1", "Preferences1"}));
+        QVERIFY(w.action("NOptions1")->isSeparator());
+        QCOMPARE(w.action("Preferences1")->text(), QStringLiteral("&Préférences..."));
         // Options, "Préférences...", the first box unticked, OK.
         f.prompts().queueDialog([](QDialog& dialog) {
             auto* box = dialog.findChild<QCheckBox*>(QStringLiteral("WarnOnDiskChange"));

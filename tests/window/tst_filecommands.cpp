@@ -31,13 +31,14 @@ private:
         return IniFile(f.settingsFile())
             .readString(QLatin1String(section), QLatin1String(key), QStringLiteral("<missing>"));
     }
+    // The captions of the File menu's recent items shown, in menu order.
     static QStringList visibleRecentCaptions(const WindowProbe& w)
     {
         QStringList captions;
-        for (int n = 1; n <= 9; ++n) {
-            const QAction* item = w.action(qPrintable(QStringLiteral("r%1").arg(n)));
-            if (item->isVisible())
-                captions << item->text();
+        for (int n = 1; n <= RecentFiles::MaxEntries; ++n) {
+            const QAction* recent = w.action(qPrintable(QStringLiteral("r%1").arg(n)));
+            if (recent->isVisible())
+                captions << recent->text();
         }
         return captions;
     }
@@ -61,13 +62,13 @@ private slots:
 
         f.prompts().queueAnswer(Answer::Yes);
         f.prompts().queueAnswer(Answer::Cancel);
+        // What the prompts save and leave is the file commands' test; here,
+        // that the quit asks them and stops before its settings are written.
         QVERIFY(!w.window().QuitProgram());
         QCOMPARE(f.prompts().takeAsked().size(), 2);
         QCOMPARE(WindowFixture::readFile(one), QByteArray("x1\n"));
         QCOMPARE(quit.count(), 0);
         QVERIFY(!QFile::exists(f.settingsFile()));
-        QVERIFY(w.editor(3)->isDocumentModified());
-        QCOMPARE(w.CurrentSlot(), 3);
     }
 
     void quitWithNothingModifiedWritesSettings()
@@ -94,14 +95,6 @@ private slots:
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked[0].kind, Kind::Error);
         QCOMPARE(asked[0].text, QStringLiteral("Impossible d'écrire dans ") + f.settingsFile());
-
-        // Saving a new file: written, but the document stays modified.
-        f.type(QStringLiteral("x"));
-        const QString path = f.documentPath(QStringLiteral("s.pas"));
-        f.prompts().queueSave(path);
-        w.action("actFileSave")->trigger();
-        QCOMPARE(WindowFixture::readFile(path), QByteArray("x\n"));
-        QCOMPARE(f.prompts().asked().last().kind, Kind::Error);
     }
 
     // --- Start-up and the File menu's recent items -------------------------
@@ -135,50 +128,42 @@ private slots:
         QCOMPARE(f.probe().CurrentFileName(), QString());
     }
 
-    void firstRunThenFirstOpen()
+    // The list's own rules are the file commands' tests; here, that the
+    // window's File menu shows it, from the settings file of the program
+    // folder at start, and that its items are the commands.
+    void theFileMenuShowsTheRecentFiles()
     {
         WindowFixture f;
-        const WindowProbe w = f.probe();
-        QVERIFY(!QFile::exists(f.settingsFile()));
-        QVERIFY(visibleRecentCaptions(w).isEmpty());
-        QVERIFY(!w.action("r0")->isVisible());
-        const QString path = f.writeDocument(QStringLiteral("essai.pas"), "x\n");
-        open(f, path);
-        QCOMPARE(ini(f, "Langue", "LngEnCours"), QStringLiteral("fr.lang"));
-        QCOMPARE(ini(f, "Nombre", "total"), QStringLiteral("1"));
-        QCOMPARE(ini(f, "Recents", "r1"), path);
-        for (int n = 2; n <= 9; ++n)
-            QCOMPARE(ini(f, "Recents", qPrintable(QStringLiteral("r%1").arg(n))), QString());
-        QCOMPARE(visibleRecentCaptions(w), QStringList{QStringLiteral("-&1 ") + path});
-        QVERIFY(w.action("N4")->isVisible());
-        QVERIFY(w.action("r0")->isVisible());
-        QCOMPARE(w.action("r0")->text(), QStringLiteral("E&ffacer l'historique"));
-
-        // A new run shows the same list, and reopening keeps the order.
-        f.restart();
-        QCOMPARE(visibleRecentCaptions(f.window()), QStringList{QStringLiteral("-&1 ") + path});
-    }
-
-    void clearHistory()
-    {
-        WindowFixture f;
-        const WindowProbe w = f.probe();
+        QVERIFY(!QFile::exists(f.settingsFile())); // a first run writes nothing
+        QVERIFY(visibleRecentCaptions(f.probe()).isEmpty());
+        QVERIFY(!f.probe().action("N4")->isVisible());
+        QVERIFY(!f.probe().action("r0")->isVisible());
         const QString a = f.writeDocument(QStringLiteral("a.pas"), "a\n");
         const QString b = f.writeDocument(QStringLiteral("b.pas"), "b\n");
         open(f, a);
         open(f, b);
-        w.action("r0")->trigger();
-        QCOMPARE(w.recentFiles().RecentCount(), 1);
-        QCOMPARE(visibleRecentCaptions(w), QStringList{QStringLiteral("-&1 ") + b});
+        QCOMPARE(visibleRecentCaptions(f.probe()),
+                 (QStringList{QStringLiteral("-&1 ") + b, QStringLiteral("-&2 ") + a}));
+
+        f.restart();
+        const WindowProbe w = f.probe();
+        QCOMPARE(visibleRecentCaptions(w), (QStringList{QStringLiteral("-&1 ") + b, QStringLiteral("-&2 ") + a}));
+        QVERIFY(w.action("N4")->isVisible());
+        QVERIFY(w.action("r0")->isVisible());
+        QCOMPARE(w.action("r0")->text(), QStringLiteral("E&ffacer l'historique"));
+        // Choosing an item offers its file in the open dialog.
+        f.prompts().queueOpen(QString());
+        w.action("r2")->trigger();
+        QCOMPARE(f.prompts().pendingReplies(), 0);
+        QCOMPARE(w.CurrentFileName(), a);
+        QCOMPARE(w.ActiveEditor()->text(), QStringLiteral("a\n"));
 
         w.action("actnew")->trigger();
         w.action("r0")->trigger();
-        QCOMPARE(w.recentFiles().RecentCount(), 0);
         QVERIFY(visibleRecentCaptions(w).isEmpty());
         QVERIFY(!w.action("r0")->isVisible());
         QVERIFY(!w.action("N4")->isVisible());
         QCOMPARE(ini(f, "Nombre", "total"), QStringLiteral("0"));
-        QCOMPARE(ini(f, "Recents", "r1"), QString());
     }
 };
 

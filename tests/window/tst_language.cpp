@@ -4,11 +4,11 @@
 // settings file at quit, and language texts that look like markup.
 #include "support/WindowFixture.h"
 
-#include "i18n/FakeMainWindow.h"
 #include "i18n/Hints.h"
 #include "i18n/LanguageDefaults.h"
 #include "i18n/TextTable.h"
 #include "platform/IniFile.h"
+#include "support/FakeMainWindow.h"
 
 #include <QDir>
 #include <QLabel>
@@ -161,6 +161,11 @@ private:
     }
 
     static QString panel(const WindowProbe& w, int i) { return w.statusPanel(i)->text(); }
+    // The caption of the results pane's tab that shows `page`.
+    static QString tabText(const WindowProbe& w, QWidget* page)
+    {
+        return w.resultsPane()->tabText(w.resultsPane()->indexOf(page));
+    }
 
     // Opens "&Langues" from the menu bar and clicks `item` in it, as the user does.
     static void clickInLanguageMenu(const WindowProbe& w, QAction* item)
@@ -261,9 +266,9 @@ private slots:
                  QStringLiteral("Compile the current document"));
         QCOMPARE(w.window().findChild<QToolButton*>(QStringLiteral("Tbtntabup"))->toolTip(),
                  QStringLiteral("Show the results"));
-        const QStringList tabs = {QStringLiteral("Compiler"), QStringLiteral("Resource"), QStringLiteral("Command")};
-        for (int i = 0; i < tabs.size(); ++i)
-            QCOMPARE(w.resultsPane()->tabText(i), tabs[i]);
+        QCOMPARE(tabText(w, w.compilerTab()), QStringLiteral("Compiler"));
+        QCOMPARE(tabText(w, w.resourceTab()), QStringLiteral("Resource"));
+        QCOMPARE(tabText(w, w.commandTab()), QStringLiteral("Command"));
         QCOMPARE(panel(w, 1), modified ? QStringLiteral("modified") : QString());
         QCOMPARE(w.action("actFileSave")->isEnabled(), modified);
         QVERIFY(f.prompts().asked().isEmpty());
@@ -344,7 +349,7 @@ private slots:
         verifyAllTexts(w, english);
         QCOMPARE(w.fileMenu()->title(), QStringLiteral("&Fichier"));
         QCOMPARE(w.window().findChild<QToolButton*>(QStringLiteral("tbtnundo"))->toolTip(), QStringLiteral("Défaire"));
-        QCOMPARE(w.resultsPane()->tabText(2), QStringLiteral("Commande"));
+        QCOMPARE(tabText(w, w.commandTab()), QStringLiteral("Commande"));
         QCOMPARE(panel(w, 1), QStringLiteral("modifié"));
         QCOMPARE(w.menu("edition1")->menuAction()->text(), QStringLiteral("&Edit"));
 

@@ -174,22 +174,16 @@ private slots:
         const WindowProbe w = f.probe();
         const QStringList topMenus = {"Fichier1",   "edition1",  "Chercher1", "outils1",
                                       "MnuOptions", "MnuLangue", "MnuIns",    "aide1"};
-        const QList<QAction*> bar = w.window().menuBar()->actions();
-        QCOMPARE(bar.size(), topMenus.size());
-        for (int i = 0; i < bar.size(); ++i)
-            QCOMPARE(bar[i]->menu()->objectName(), topMenus[i]);
-        // The recent-file part of the File menu sits at fixed positions.
-        const QList<QAction*> file = w.fileMenu()->actions();
+        QCOMPARE(WindowProbe::itemNames(w.window().menuBar()), topMenus);
+        // The recent-file part ends the File menu.
+        const QStringList file = WindowProbe::itemNames(w.fileMenu());
         QCOMPARE(file.size(), 22);
-        QCOMPARE(file[10]->objectName(), QStringLiteral("Quitter1"));
-        QCOMPARE(file[11]->objectName(), QStringLiteral("N4"));
-        QCOMPARE(file[12]->objectName(), QStringLiteral("r0"));
-        for (int n = 1; n <= 9; ++n) {
-            QCOMPARE(file[12 + n]->objectName(), QStringLiteral("r%1").arg(n));
-            QVERIFY(!file[12 + n]->isVisible());
-        }
-        QVERIFY(!w.action("N4")->isVisible());
-        QVERIFY(!w.action("r0")->isVisible());
+        QStringList recentPart = {"Quitter1", "N4", "r0"};
+        for (int n = 1; n <= 9; ++n)
+            recentPart << QStringLiteral("r%1").arg(n);
+        QCOMPARE(file.mid(file.indexOf(QStringLiteral("Quitter1"))), recentPart);
+        for (const QString& name : recentPart.mid(1))
+            QVERIFY2(!w.action(qPrintable(name))->isVisible(), qPrintable(name));
 
         const QStringList buttons = {
             "tbtnnew",       "tbtnFileOpen",   "tbtnsave",           "tbtnsaveall", "tbtnclose",

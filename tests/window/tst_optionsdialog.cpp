@@ -105,22 +105,16 @@ private slots:
         QVERIFY(english && french);
         english->trigger();
 
+        // The menu told the controller: the open dialog speaks English (each
+        // control's text is the controller's test) and its unconfirmed edit
+        // gave way to the stored options.
         TFmOptPath& dialog = dialogOf(f);
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Compiler options"));
-        QCOMPARE(control<QCheckBox>(f, "CheckBox1")->text(),
-                 QStringLiteral("Delphi compatibility  -Sd : behave like Delphi"));
-        QCOMPARE(control<QPushButton>(f, "BtnCancel")->text(), QStringLiteral("&Cancel"));
-        QCOMPARE(control<PageControl>(f, "PageControl1")->tabText(0), QStringLiteral("Paths/folders"));
-        QCOMPARE(control<QGroupBox>(f, "GroupBox8")->title(), QStringLiteral("Compiler messages"));
-        QCOMPARE(control<QLabel>(f, "Labunits")->text(), QStringLiteral("Units:"));
-        // The unconfirmed edit gave way to the stored options.
         checkControls(f, {"c2=0"});
 
         french->trigger();
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Options de compilation"));
-        QCOMPARE(control<QPushButton>(f, "BtnCancel")->text(), QStringLiteral("A&nnuler"));
-        QCOMPARE(control<QLabel>(f, "Labunits")->text(), QStringLiteral("Unités :"));
     }
 
     void mainWindowCloseWritesTheStoredOptionsBack()
@@ -134,34 +128,29 @@ private slots:
         QCOMPARE(dialogOf(f).parentWidget(), &w.window());
         QVERIFY(w.window().close());
         QVERIFY(!dialogOf(f).isVisible());
+        // What is written is the controller's test; that it is written at the
+        // window's close is the window's.
         const IniFile settings(f.settingsFile());
         QCOMPARE(settings.readString(QStringLiteral("ParamCompil"), QStringLiteral("c2"), QString()),
                  QStringLiteral("0"));
-        QCOMPARE(settings.readString(QStringLiteral("ParamCompil"), QStringLiteral("c4"), QString()),
-                 QStringLiteral("1"));
     }
 
-    void failedWriteIsReported()
+    void aFailedWriteStopsTheWindowsClose()
     {
         WindowFixture f;
         // A folder where the settings file should be: no write can succeed.
         QVERIFY(QDir().mkpath(f.settingsFile()));
         f.restart();
         const WindowProbe restarted = f.probe();
-        openDialog(f);
-        QTest::mouseClick(control<QPushButton>(f, "BtnOk"), Qt::LeftButton);
-        QVERIFY(!dialogOf(f).isVisible());
-        QList<ScriptedPrompts::Asked> asked = f.prompts().takeAsked();
-        QCOMPARE(asked.size(), 1);
-        QCOMPARE(asked.first().kind, ScriptedPrompts::Kind::Error);
-        QCOMPARE(asked.first().text, QStringLiteral("Impossible d'écrire dans ") + f.settingsFile());
+        f.prompts().takeAsked();
 
         // The main window's close box stops at the failed write and stays open.
         QVERIFY(!restarted.window().close());
         QVERIFY(restarted.window().isVisible());
-        asked = f.prompts().takeAsked();
+        const QList<ScriptedPrompts::Asked> asked = f.prompts().takeAsked();
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked.first().kind, ScriptedPrompts::Kind::Error);
+        QCOMPARE(asked.first().text, QStringLiteral("Impossible d'écrire dans ") + f.settingsFile());
     }
 };
 

@@ -87,7 +87,9 @@ private slots:
         QCOMPARE(w.statusPanel(0)->text(), QStringLiteral("   1 :  18"));
     }
 
-    void replaceAllIsOneChangeAndOneUndo()
+    // That the replacement is one undo step is the search controller's test;
+    // here, that the window shows the document modified.
+    void replaceAllMarksTheDocumentModified()
     {
         WindowFixture f;
         const WindowProbe w = f.probe();
@@ -102,8 +104,6 @@ private slots:
         QVERIFY(w.ActiveEditor()->isDocumentModified());
         QCOMPARE(w.statusPanel(1)->text(), QStringLiteral("modifié"));
         QVERIFY(w.action("actFileSave")->isEnabled());
-        w.ActiveEditor()->undo();
-        QCOMPARE(w.ActiveEditor()->text(), QStringLiteral("a a a"));
     }
 
     void licenceHeaderCountsAsAnEdit()

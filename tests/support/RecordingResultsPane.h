@@ -1,5 +1,6 @@
 // A results pane that keeps what the commands show in it, for the tests of
-// the file commands and the compile controller, which run without a window.
+// the file commands, the compile controller and the debugger, which run
+// without a window.
 #pragma once
 
 #include "documents/ResultsPane.h"
