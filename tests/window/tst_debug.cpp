@@ -10,6 +10,7 @@
 #include "debug/DebugSession.h"
 #include "debug/DebugView.h"
 #include "debug/ProgramTerminal.h"
+#include "documents/EditorMarkers.h"
 #include "platform/Preferences.h"
 
 #include <QLabel>
@@ -93,13 +94,13 @@ private slots:
         QCOMPARE(editor->marginWidth(1), 0);
         editor->setCaretLineAndByteColumn(5, 1);
         QTest::keyClick(editor, Qt::Key_F5);
-        QCOMPARE(markedLines(editor, DebugController::BreakpointMarker), QList<int>{5});
+        QCOMPARE(markedLines(editor, EditorMarker::Breakpoint), QList<int>{5});
         QVERIFY(editor->marginWidth(1) > 0);
         // The margin takes a click: on, then off again.
         clickMargin(editor, 6);
-        QCOMPARE(markedLines(editor, DebugController::BreakpointMarker), (QList<int>{5, 6}));
+        QCOMPARE(markedLines(editor, EditorMarker::Breakpoint), (QList<int>{5, 6}));
         clickMargin(editor, 6);
-        QCOMPARE(markedLines(editor, DebugController::BreakpointMarker), QList<int>{5});
+        QCOMPARE(markedLines(editor, EditorMarker::Breakpoint), QList<int>{5});
 
         int shown = 0;
         connect(&debug, &DebugController::variablesShown, this, [&shown] { ++shown; });
@@ -112,7 +113,7 @@ private slots:
         QCOMPARE(status->text(), QStringLiteral("Point d'arrêt - typed.pas, ligne 5"));
         QVERIFY(w.resultsPaneExpanded());
         QCOMPARE(w.resultsPane()->currentWidget(), view);
-        QCOMPARE(markedLines(editor, DebugController::CurrentLineMarker), QList<int>{5});
+        QCOMPARE(markedLines(editor, EditorMarker::CurrentLine), QList<int>{5});
         QCOMPARE(view->variables()->topLevelItem(0)->text(0), QStringLiteral("k"));
         QVERIFY(w.action("Sortirdelaroutine1")->isEnabled());
         QVERIFY(w.action("Arreter1")->isEnabled());
@@ -134,7 +135,7 @@ private slots:
         QTest::keyClick(w.ActiveEditor(), Qt::Key_F2, Qt::ControlModifier);
         QTRY_COMPARE_WITH_TIMEOUT(debug.state(), DebugState::Idle, 10000);
         QCOMPARE(status->text(), QStringLiteral("Programme arrêté"));
-        QVERIFY(markedLines(editor, DebugController::CurrentLineMarker).isEmpty());
+        QVERIFY(markedLines(editor, EditorMarker::CurrentLine).isEmpty());
         QVERIFY(!w.action("Arreter1")->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(processGone(gdbPid) && processGone(programPid), 10000);
         QVERIFY(f.prompts().asked().isEmpty());
