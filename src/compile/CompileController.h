@@ -9,6 +9,7 @@
 
 #include "compile/CompilerMessages.h"
 #include "compile/CompilerOptions.h"
+#include "compile/DebugBuild.h"
 #include "platform/SettingsFile.h"
 
 #include <QByteArray>
@@ -26,7 +27,7 @@ class ResultsPane;
 class TextTable;
 class TFmOptPath;
 
-class CompileController : public QObject {
+class CompileController : public QObject, public DebugBuild {
     Q_OBJECT
 public:
     // The terminal that compile-and-run starts programs in (empty: look for one).
@@ -67,12 +68,12 @@ public:
     static inline const QStringList DebugSwitches = {QStringLiteral("-g"), QStringLiteral("-O-"), QStringLiteral("-B")};
     // The compile command with DebugSwitches added, shown like any compile.
     // Returns the executable's path when it produced one, else empty.
-    QString compileForDebugging(const QString& name);
+    QString compileForDebugging(const QString& name) override;
     // The step before a compilation starts (compile, compile and run, the
     // debugger's start): when the preference asks for it, a modified active
     // document is saved first, an untitled one through the save dialog.
     // False when it was not saved (Cancel, a failed write): nothing starts.
-    bool saveBeforeCompiling();
+    bool saveBeforeCompiling() override;
 
     // The main window's close box: the options dialog's Cancel (reload) then
     // OK (write back); false when the write failed, which keeps the window open.

@@ -5,29 +5,31 @@
 //
 // The main window owns it. It acts on the documents through the documents
 // model (a unit the program stops in is loaded into a free slot from its
-// file), builds the program through the compile controller (a debug
-// build is the compile command with switches added, its messages shown as
-// any compile's), asks through the prompts, brings its page forward through
-// the results pane's interface, and signals its status text and the states
-// of its commands. It owns the gdb session and the program's terminal of the
-// current run.
+// file), builds the program through DebugBuild (the compile command with
+// switches added, its messages shown as any compile's), asks through the
+// prompts, brings its page forward through the results pane's interface, and
+// signals its status text and the states of its commands. It owns the gdb
+// session and the program's terminal of the current run, the editors'
+// breakpoints (EditorBreakpoints) and the reading of the variables
+// (VariableReader).
 #pragma once
 
 #include "debug/DebugCommandStates.h"
 #include "debug/DebugEvents.h"
+#include "debug/EditorBreakpoints.h"
 #include "debug/SourceNames.h"
+#include "debug/VariableReader.h"
 
 #include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
 
-class CompileController;
+class DebugBuild;
 class DebugSession;
 class DebugView;
 class DocumentSlots;
@@ -37,15 +39,10 @@ class ResultsPane;
 class SlotEditor;
 class MessageKey;
 class TextTable;
-struct VariableRow;
 
 class DebugController : public QObject {
     Q_OBJECT
 public:
-    // Marker numbers in the editors' symbol margin.
-    static constexpr int BreakpointMarker = 13;
-    static constexpr int CurrentLineMarker = 14;
-
     struct Hooks {
         // Makes the program's terminal; an xterm window when not set.
         std::function<std::unique_ptr<ProgramTerminal>()> makeTerminal;
@@ -54,7 +51,7 @@ public:
     };
 
     // `view` is the page of the results pane `results` for ResultsPane::Tab::Debug.
-    DebugController(DocumentSlots& documents, CompileController& compile, ResultsPane& results, Prompts& prompts,
+    DebugController(DocumentSlots& documents, DebugBuild& build, ResultsPane& results, Prompts& prompts,
                     const TextTable& texts, DebugView& view, Hooks hooks, QObject* parent = nullptr);
     ~DebugController() override;
 
@@ -102,14 +99,7 @@ signals:
 
 private:
     enum class StartMode { Run, StopAtStart, RunToCursor };
-    struct Breakpoint {
-        QPointer<SlotEditor> editor;
-        int handle = -1;
-        int number = -1; // gdb's, once placed
-    };
-    struct Watched; // one variable or watch being read at a stop
 
-    void setUpEditor(SlotEditor* editor);
     void updateCommandStates();
     void setState(DebugState state);
     void setStatus(const QString& text);
@@ -119,11 +109,6 @@ private:
     void start(StartMode mode);
     void startGdb(const QString& terminalDevice);
     void onGdbReady();
-    void placeBreakpoint(SlotEditor* editor, int handle);
-    void onBreakpointPlaced(SlotEditor* editor, int handle, const PlacedBreakpoint& placed, const QString& error);
-    // "Point d'arrêt impossible à la ligne N : gdb's reason".
-    QString breakpointProblem(int line, const QString& error) const;
-    void reportBreakpointProblem(const QString& problem);
 
     // Running and stopping.
     void showWatchesChanged();
@@ -134,7 +119,6 @@ private:
     void onTerminalClosed();
     void endRun(const QString& status);
     void clearRunState();
-    QString stopStatus(const StopEvent& event, const SourceFrame* frame) const;
 
     // Where it stands.
     SlotEditor* showSource(const QString& file, int line, bool arrow);
@@ -143,25 +127,12 @@ private:
     SourceNames namesOf(const QString& file);
     QString routineName(const SourceFrame& frame);
 
-    // Reading the variables of a frame and the watches.
+    // Reads the variables of the frame shown and the watches.
     void refreshVariables();
-    void readValues(int generation);
-    void readTypes(int generation);
-    void readBounds(int generation);
-    void showVariables(int generation);
-    // The row of a value and of its parts; `shape` is the expression with
-    // every index written "[*]", under which array bounds are kept.
-    VariableRow makeRow(const QString& label, const QString& expression, const QString& cType, const QString& value,
-                        const QString& scope, const QString& shape);
-
-    // Breakpoints in the editors.
-    QList<Breakpoint*> breakpointsOf(SlotEditor* editor);
-    Breakpoint* breakpointAt(SlotEditor* editor, int line);
-    void removeBreakpoint(Breakpoint* breakpoint);
-    void toggleBreakpointAt(SlotEditor* editor, int line);
+    void showVariables(const QList<VariableRow>& variables, const QList<VariableRow>& watches);
 
     DocumentSlots& m_slots;
-    CompileController& m_compile;
+    DebugBuild& m_build;
     ResultsPane& m_results;
     Prompts& m_prompts;
     const TextTable& m_texts;
@@ -179,10 +150,8 @@ private:
     int m_cursorLine = 0;
     int m_cursorBreakpoint = -1;
     bool m_stopAtStart = false; // the first stop is the program's first line
-    bool m_gdbReady = false;    // gdb has the program: breakpoints go to it at once
 
-    QList<std::shared_ptr<Breakpoint>> m_breakpoints;
-    QStringList m_breakpointProblems;
+    EditorBreakpoints m_breakpoints;
 
     QPointer<SlotEditor> m_arrowEditor;
     int m_arrowHandle = -1;
@@ -190,16 +159,9 @@ private:
     QList<SourceFrame> m_frames;
     int m_shownFrame = -1;
     QHash<QString, SourceNames> m_names;
-
-    // What a stop reads, generation by generation (a new stop or frame
-    // makes the answers to the old one's commands moot).
+    VariableReader m_variables;
+    // Counts stops and runs: the answers and timers of an older one are moot.
     int m_generation = 0;
-    std::vector<std::shared_ptr<Watched>> m_reading;
-    std::shared_ptr<QList<std::pair<QString, QString>>> m_globals; // the program's, name and C type
-    QHash<QString, QString> m_cTypes;                              // scope + expression -> C type
-    QHash<QString, long long> m_lowBounds;                         // array shape -> low bound
-    QHash<QString, QString> m_shownValues;                         // scope + path -> value at the last stop
-    QHash<QString, QString> m_nextShownValues;
 
     QStringList m_watches;
 };

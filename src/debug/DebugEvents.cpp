@@ -1,5 +1,6 @@
 #include "debug/DebugEvents.h"
 
+#include <QFileInfo>
 #include <QSet>
 
 SourceFrame readFrame(const MiValue& frame)
@@ -168,4 +169,10 @@ QString runtimeErrorName(int number)
             return QString::fromUtf16(error.name);
     }
     return {};
+}
+
+QString sourcePath(const QString& path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? QFileInfo(path).absoluteFilePath() : canonical;
 }

@@ -8,6 +8,10 @@
 #include <QList>
 #include <QString>
 
+// The path a source file is named by towards gdb and matched on in its
+// answers: the file itself, whatever link or relative path names it.
+QString sourcePath(const QString& path);
+
 // One frame of the call stack; `file` is the absolute path of its source,
 // empty for the run-time library's frames, which have no line.
 struct SourceFrame {

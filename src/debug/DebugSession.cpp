@@ -36,6 +36,14 @@ bool isDone(const MiRecord& result)
     return result.className == "done" || result.className == "running" || result.className == "connected";
 }
 
+// The answer to a question gdb can no longer answer.
+MiRecord goneRecord()
+{
+    MiRecord record;
+    readMiRecord(R"(^error,msg="gdb has ended")", record);
+    return record;
+}
+
 QString samePath(const QString& path)
 {
     const QString canonical = QFileInfo(path).canonicalFilePath();
@@ -155,9 +163,36 @@ int DebugSession::send(const QByteArray& command, Reply reply)
     const int token = m_nextToken++;
     if (!m_gdb || m_finished || m_ending)
         return token;
-    m_replies.emplace(token, std::move(reply));
+    m_replies.emplace(token, Awaited{std::move(reply), false});
     m_gdb->write(QByteArray::number(token) + command + '\n');
     return token;
+}
+
+void DebugSession::ask(const QByteArray& command, Reply reply)
+{
+    if (!m_gdb || m_finished || m_ending) {
+        QTimer::singleShot(0, this, [reply = std::move(reply)] { reply(goneRecord(), QString()); });
+        return;
+    }
+    const int token = send(command);
+    m_replies[token] = Awaited{std::move(reply), true};
+}
+
+void DebugSession::dropReplies()
+{
+    std::vector<Reply> questions;
+    for (auto& [token, awaited] : m_replies) {
+        if (awaited.isQuestion && awaited.reply)
+            questions.push_back(std::move(awaited.reply));
+    }
+    m_replies.clear();
+    if (questions.empty())
+        return;
+    QTimer::singleShot(0, this, [questions = std::move(questions)] {
+        const MiRecord gone = goneRecord();
+        for (const Reply& reply : questions)
+            reply(gone, QString());
+    });
 }
 
 void DebugSession::readOutput()
@@ -189,7 +224,7 @@ void DebugSession::handleRecord(const MiRecord& record)
             m_console.clear();
             return;
         }
-        Reply reply = std::move(found->second);
+        Reply reply = std::move(found->second.reply);
         m_replies.erase(found);
         const QString console = std::exchange(m_console, QString());
         if (reply)
@@ -329,23 +364,23 @@ void DebugSession::listVariables(int frameLevel, const QString& function,
 {
     // Values in full: asking for the simple ones makes gdb print the types
     // of arrays, which crashes it for arrays without a type name.
-    send(QByteArrayLiteral("-stack-list-variables") + frameOptions(frameLevel) + " --all-values",
-         [done = std::move(done), function](const MiRecord& result, const QString&) {
-             done(readFrameVariables(result.results, function));
-         });
+    ask(QByteArrayLiteral("-stack-list-variables") + frameOptions(frameLevel) + " --all-values",
+        [done = std::move(done), function](const MiRecord& result, const QString&) {
+            done(readFrameVariables(result.results, function));
+        });
 }
 
 void DebugSession::evaluate(const QString& expression, int frameLevel, std::function<void(const Evaluation&)> done)
 {
-    send(QByteArrayLiteral("-data-evaluate-expression") + frameOptions(frameLevel) + ' ' + miQuoted(expression),
-         [done = std::move(done)](const MiRecord& result, const QString&) {
-             Evaluation evaluation;
-             if (isDone(result))
-                 evaluation.value = result.results.text("value");
-             else
-                 evaluation.error = errorMessage(result);
-             done(evaluation);
-         });
+    ask(QByteArrayLiteral("-data-evaluate-expression") + frameOptions(frameLevel) + ' ' + miQuoted(expression),
+        [done = std::move(done)](const MiRecord& result, const QString&) {
+            Evaluation evaluation;
+            if (isDone(result))
+                evaluation.value = result.results.text("value");
+            else
+                evaluation.error = errorMessage(result);
+            done(evaluation);
+        });
 }
 
 void DebugSession::cTypes(const QStringList& expressions, int frameLevel, std::function<void(const QStringList&)> done)
@@ -366,17 +401,16 @@ void DebugSession::cTypes(const QStringList& expressions, int frameLevel, std::f
                  types->append(type);
              });
     }
-    send(QByteArrayLiteral("-gdb-set language auto"),
-         [types, done = std::move(done)](const MiRecord&, const QString&) { done(*types); });
+    ask(QByteArrayLiteral("-gdb-set language auto"),
+        [types, done = std::move(done)](const MiRecord&, const QString&) { done(*types); });
 }
 
-void DebugSession::globalVariables(const QString& sourceFile,
-                                   std::function<void(const QList<std::pair<QString, QString>>&)> done)
+void DebugSession::globalVariables(const QString& sourceFile, std::function<void(const QList<GlobalVariable>&)> done)
 {
     // Listed in C terms: listing them as Pascal prints the types of arrays,
     // which crashes gdb for arrays without a type name.
     execute(QByteArrayLiteral("-gdb-set language c"));
-    auto symbols = std::make_shared<QList<std::pair<QString, QString>>>();
+    auto symbols = std::make_shared<QList<GlobalVariable>>();
     send(QByteArrayLiteral("-symbol-info-variables"),
          [symbols, wanted = samePath(sourceFile)](const MiRecord& result, const QString&) {
              const MiValue* all = result.results.field("symbols");
@@ -397,8 +431,8 @@ void DebugSession::globalVariables(const QString& sourceFile,
                  }
              }
          });
-    send(QByteArrayLiteral("-gdb-set language auto"),
-         [symbols, done = std::move(done)](const MiRecord&, const QString&) { done(*symbols); });
+    ask(QByteArrayLiteral("-gdb-set language auto"),
+        [symbols, done = std::move(done)](const MiRecord&, const QString&) { done(*symbols); });
 }
 
 void DebugSession::end()
@@ -413,7 +447,7 @@ void DebugSession::end()
     if (m_ending)
         return;
     m_ending = true;
-    m_replies.clear();
+    dropReplies();
     // gdb kills the program as it leaves.
     m_gdb->write(QByteArrayLiteral("-gdb-exit\n"));
     m_exitTimer->start(ExitTimeoutMs);
@@ -448,7 +482,7 @@ void DebugSession::finish(EndReason reason, const QString& detail)
     m_finished = true;
     m_ready = false;
     m_programRunning = false;
-    m_replies.clear();
+    dropReplies();
     if (m_startTimer)
         m_startTimer->stop();
     if (m_exitTimer)

@@ -3,10 +3,13 @@
 // started, running, stopped, exited; gdb gone. Every request is a command
 // with a token whose answer comes to a callback; nothing here ever waits
 // for gdb, so the window goes on while gdb works. The debug controller owns
-// the session and makes a new one for each run.
+// the session and makes a new one for each run; the variable reader asks it
+// its questions through DebugQueries.
 #pragma once
 
+#include "debug/BreakpointTarget.h"
 #include "debug/DebugEvents.h"
+#include "debug/DebugQueries.h"
 #include "debug/MiRecord.h"
 
 #include <QByteArray>
@@ -21,7 +24,7 @@
 
 class QTimer;
 
-class DebugSession : public QObject {
+class DebugSession : public QObject, public DebugQueries, public BreakpointTarget {
     Q_OBJECT
 public:
     struct StartOptions {
@@ -34,13 +37,6 @@ public:
     // The answer to one command: its result record ("^done", "^error"...)
     // and what gdb printed on its console meanwhile.
     using Reply = std::function<void(const MiRecord& result, const QString& console)>;
-
-    // What gdb says of an expression: its value, or why it has none.
-    struct Evaluation {
-        QString value;
-        QString error;
-        bool ok() const { return error.isEmpty(); }
-    };
 
     enum class EndReason {
         AsAsked,   // end() or kill()
@@ -60,20 +56,17 @@ public:
     void start(const StartOptions& options);
 
     bool isGdbRunning() const;
+    // gdb is gone or going (ended, killed, dead): nothing more comes of it.
+    bool hasEnded() const { return m_finished || m_ending; }
     bool isProgramStarted() const { return m_programPid > 0; }
     bool isProgramRunning() const { return m_programRunning; }
     qint64 gdbProcessId() const { return m_gdbPid; }
     qint64 programProcessId() const { return m_programPid; }
 
-    // Sends `command` with a fresh token; `reply` gets its answer. Returns
-    // the token.
-    int send(const QByteArray& command, Reply reply = {});
-
-    // Places a breakpoint on `line` of `file` (an absolute path);
-    // `done` gets where gdb put it, or gdb's reason when it could not.
+    // BreakpointTarget.
     void insertBreakpoint(const QString& file, int line, bool temporary,
-                          std::function<void(const PlacedBreakpoint& placed, const QString& error)> done);
-    void deleteBreakpoint(int number);
+                          std::function<void(const PlacedBreakpoint& placed, const QString& error)> done) override;
+    void deleteBreakpoint(int number) override;
 
     // Runs the program from its start; `stopAtStart` stops it on the first
     // line of the program's body.
@@ -86,17 +79,15 @@ public:
     void interrupt();
 
     void listFrames(std::function<void(const QList<SourceFrame>& frames)> done);
+
+    // DebugQueries, answered as its contract says.
     void listVariables(int frameLevel, const QString& function,
-                       std::function<void(const QList<FrameVariable>& variables)> done);
-    void evaluate(const QString& expression, int frameLevel, std::function<void(const Evaluation&)> done);
-    // The types of `expressions` in frame `frameLevel`, written in C terms
-    // (gdb's Pascal type printer crashes on arrays without a type name); an
-    // empty text for an expression gdb cannot type.
-    void cTypes(const QStringList& expressions, int frameLevel, std::function<void(const QStringList& types)> done);
-    // The global variables defined in `sourceFile` (an absolute path), with
-    // their types in C terms, as gdb's symbol table lists them.
+                       std::function<void(const QList<FrameVariable>& variables)> done) override;
     void globalVariables(const QString& sourceFile,
-                         std::function<void(const QList<std::pair<QString, QString>>& nameAndType)> done);
+                         std::function<void(const QList<GlobalVariable>& globals)> done) override;
+    void evaluate(const QString& expression, int frameLevel, std::function<void(const Evaluation&)> done) override;
+    void cTypes(const QStringList& expressions, int frameLevel,
+                std::function<void(const QStringList& types)> done) override;
 
     // Ends the program and gdb: asks gdb to leave, and kills it if it has
     // not left soon. `ended` follows.
@@ -116,6 +107,15 @@ signals:
     void ended(DebugSession::EndReason reason, const QString& detail);
 
 private:
+    // Sends `command` with a fresh token; `reply` gets its answer. Returns
+    // the token.
+    int send(const QByteArray& command, Reply reply = {});
+    // As send(), for a question of DebugQueries: when gdb is gone before it
+    // answers, `reply` gets an error record all the same.
+    void ask(const QByteArray& command, Reply reply);
+    // Forgets the answers still awaited; the questions among them get their
+    // error record from the event loop.
+    void dropReplies();
     void readOutput();
     void handleRecord(const MiRecord& record);
     void handleStopped(const MiRecord& record);
@@ -136,7 +136,11 @@ private:
     bool m_finished = false;
     bool m_programExited = false;
     int m_nextToken = 1;
-    std::map<int, Reply> m_replies;
+    struct Awaited {
+        Reply reply;
+        bool isQuestion = false;
+    };
+    std::map<int, Awaited> m_replies;
     QString m_console; // console text of the command being answered
     QStringList m_log; // gdb's last messages about itself
     int m_runtimeErrorBreakpoint = -1;

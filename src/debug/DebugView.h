@@ -5,6 +5,8 @@
 // follows its signals; the main window only puts it into the results pane.
 #pragma once
 
+#include "debug/VariableRow.h"
+
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -16,16 +18,6 @@ class QSplitter;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TextTable;
-
-// One row of the variables or the watches: a value, its parts below it.
-struct VariableRow {
-    QString name;
-    QString value;
-    QString type;
-    bool changed = false; // differs from the value shown at the last stop
-    bool failed = false;  // `value` is gdb's reason for having none
-    QList<VariableRow> children;
-};
 
 // One frame of the call stack as the page lists it.
 struct StackRow {

@@ -1,5 +1,6 @@
 #include "documents/MessageMarks.h"
 
+#include "documents/EditorMarkers.h"
 #include "documents/SlotEditor.h"
 
 #include <QHelpEvent>
@@ -21,13 +22,13 @@ int markerOf(MarkKind kind)
 {
     switch (kind) {
     case MarkKind::Error:
-        return MessageMarks::ErrorMarker;
+        return EditorMarker::CompilerError;
     case MarkKind::Warning:
-        return MessageMarks::WarningMarker;
+        return EditorMarker::CompilerWarning;
     case MarkKind::Note:
         break;
     }
-    return MessageMarks::NoteMarker;
+    return EditorMarker::CompilerNote;
 }
 
 // The three icons, drawn: a red disc with a cross, an amber triangle with an
@@ -118,7 +119,7 @@ void MessageMarks::clear()
 {
     if (m_placed.isEmpty())
         return;
-    for (const int marker : {ErrorMarker, WarningMarker, NoteMarker})
+    for (const int marker : {EditorMarker::CompilerError, EditorMarker::CompilerWarning, EditorMarker::CompilerNote})
         m_editor.SendScintilla(Sci::SCI_MARKERDELETEALL, marker);
     m_placed.clear();
     m_editor.updateSymbolMargin();

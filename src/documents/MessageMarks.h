@@ -1,8 +1,8 @@
 // The compiler's marks in one SlotEditor, which owns them: an error, warning
 // or note icon in the symbol margin beside the line numbers on each line a
 // message names, the messages themselves as the mark's tooltip. The marks
-// are the editor's markers 10, 11 and 12, so they move with their lines as
-// the text is edited.
+// are editor markers (EditorMarker::CompilerError, CompilerWarning,
+// CompilerNote), so they move with their lines as the text is edited.
 #pragma once
 
 #include "documents/MessageMark.h"
@@ -15,10 +15,6 @@ class SlotEditor;
 class MessageMarks : public QObject {
     Q_OBJECT
 public:
-    static constexpr int ErrorMarker = 10;
-    static constexpr int WarningMarker = 11;
-    static constexpr int NoteMarker = 12;
-
     explicit MessageMarks(SlotEditor& editor);
 
     // Replaces the marks by `marks`. Lines past the last one mark the last;

@@ -8,6 +8,7 @@
 
 #include "documents/ColourScheme.h"
 #include "documents/EditorBlocks.h"
+#include "documents/EditorMarkers.h"
 #include "pascal/LineComments.h"
 #include "documents/MessageMarks.h"
 #include "documents/PascalLexer.h"
@@ -30,12 +31,9 @@
 
 namespace {
 
-// The invisible marker of lines edited and not trimmed yet.
-constexpr int EditedLineMarker = 24;
+constexpr int EditedLineMarker = EditorMarker::EditedLine;
 constexpr int EditedLineMask = 1 << EditedLineMarker;
-// The markers the symbol margin shows: the compiler's marks (10 to 12), a
-// breakpoint (13) and the current line of a debugged program (14).
-constexpr int SymbolMarkers = (1 << 10) | (1 << 11) | (1 << 12) | (1 << 13) | (1 << 14);
+constexpr int SymbolMarkers = symbolMarginMarkers();
 constexpr int SymbolMarginWidth = 16;
 
 bool hasLocalFiles(const QMimeData* mime)

@@ -92,9 +92,9 @@ public:
         SlotEditor& m_editor;
     };
 
-    // Margin 1, beside the line numbers, shows the markers of the compiler's
-    // messages, breakpoints and a debugged program's current line; it takes
-    // room only while one of them is placed. Whoever adds or removes such a
+    // Margin 1, beside the line numbers, shows the markers EditorMarkerTable
+    // gives it (the compiler's messages, breakpoints, a debugged program's
+    // current line); it takes room only while one of them is placed. Whoever adds or removes such a
     // marker calls updateSymbolMargin.
     static constexpr int SymbolMargin = 1;
     static constexpr int FoldMargin = 2;

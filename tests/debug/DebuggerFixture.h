@@ -11,6 +11,7 @@
 #include "debug/DebugView.h"
 #include "debug/ProgramTerminal.h"
 #include "documents/DocumentSlots.h"
+#include "documents/EditorMarkers.h"
 #include "documents/SlotEditor.h"
 #include "i18n/ApplyLanguage.h"
 #include "i18n/TextTable.h"
@@ -95,8 +96,8 @@ public:
             lines.append(line + 1);
         return lines;
     }
-    QList<int> breakpointLines() const { return markedLines(editor(), DebugController::BreakpointMarker); }
-    QList<int> arrowLines() const { return markedLines(editor(), DebugController::CurrentLineMarker); }
+    QList<int> breakpointLines() const { return markedLines(editor(), EditorMarker::Breakpoint); }
+    QList<int> arrowLines() const { return markedLines(editor(), EditorMarker::CurrentLine); }
 
     // Waits for the next stop to be shown in full (location, variables).
     bool waitForStop(int before, int timeoutMs = 20000)

@@ -4,6 +4,7 @@
 // blocks and long comments; the compiler's marks in the symbol margin.
 #include "pascal/BlockMatcher.h"
 #include "documents/EditorBlocks.h"
+#include "documents/EditorMarkers.h"
 #include "documents/MessageMarks.h"
 #include "documents/PascalLexer.h"
 #include "documents/SlotEditor.h"
@@ -221,8 +222,8 @@ private slots:
                  (QList<MessageMark>{{2, MarkKind::Error, QStringLiteral("w2\ne2")},
                                      {4, MarkKind::Note, QStringLiteral("n4")},
                                      {6, MarkKind::Note, QStringLiteral("far")}}));
-        QVERIFY(editor.SendScintilla(Sci::SCI_MARKERGET, 1) & (1 << MessageMarks::ErrorMarker));
-        QVERIFY(!(editor.SendScintilla(Sci::SCI_MARKERGET, 1) & (1 << MessageMarks::WarningMarker)));
+        QVERIFY(editor.SendScintilla(Sci::SCI_MARKERGET, 1) & (1 << EditorMarker::CompilerError));
+        QVERIFY(!(editor.SendScintilla(Sci::SCI_MARKERGET, 1) & (1 << EditorMarker::CompilerWarning)));
         QVERIFY(editor.SendScintilla(Sci::SCI_GETMARGINWIDTHN, SlotEditor::SymbolMargin) > 0);
         QCOMPARE(editor.messageMarks().tooltipAt(4), QStringLiteral("n4"));
         QCOMPARE(editor.messageMarks().tooltipAt(3), QString());

@@ -10,6 +10,7 @@
 #include "debug/DebugSession.h"
 #include "debug/DebugView.h"
 #include "debug/ProgramTerminal.h"
+#include "documents/EditorMarkers.h"
 #include "platform/Preferences.h"
 
 #include <QFileInfo>
@@ -106,13 +107,13 @@ private slots:
         QCOMPARE(editor->marginWidth(1), 0);
         editor->setCaretLineAndByteColumn(5, 1);
         QTest::keyClick(editor, Qt::Key_F5);
-        QCOMPARE(markedLines(editor, DebugController::BreakpointMarker), QList<int>{5});
+        QCOMPARE(markedLines(editor, EditorMarker::Breakpoint), QList<int>{5});
         QVERIFY(editor->marginWidth(1) > 0);
         // The margin takes a click: on, then off again.
         clickMargin(editor, 6);
-        QCOMPARE(markedLines(editor, DebugController::BreakpointMarker), (QList<int>{5, 6}));
+        QCOMPARE(markedLines(editor, EditorMarker::Breakpoint), (QList<int>{5, 6}));
         clickMargin(editor, 6);
-        QCOMPARE(markedLines(editor, DebugController::BreakpointMarker), QList<int>{5});
+        QCOMPARE(markedLines(editor, EditorMarker::Breakpoint), QList<int>{5});
 
         int shown = 0;
         connect(&debug, &DebugController::variablesShown, this, [&shown] { ++shown; });
@@ -127,7 +128,7 @@ private slots:
         QVERIFY(w.resultsPane()->isPageShown(ResultsPane::Tab::Debug));
         QCOMPARE(w.resultsPane()->currentWidget(), view);
         QCOMPARE(w.resultsPane()->tabText(w.resultsPane()->indexOf(view)), QStringLiteral("Débogage"));
-        QCOMPARE(markedLines(editor, DebugController::CurrentLineMarker), QList<int>{5});
+        QCOMPARE(markedLines(editor, EditorMarker::CurrentLine), QList<int>{5});
         QCOMPARE(view->variables()->topLevelItem(0)->text(0), QStringLiteral("k"));
         QVERIFY(w.action("Sortirdelaroutine1")->isEnabled());
         QVERIFY(w.action("Arreter1")->isEnabled());
@@ -149,7 +150,7 @@ private slots:
         QTest::keyClick(w.ActiveEditor(), Qt::Key_F2, Qt::ControlModifier);
         QTRY_COMPARE_WITH_TIMEOUT(debug.state(), DebugState::Idle, 10000);
         QCOMPARE(status->text(), QStringLiteral("Programme arrêté"));
-        QVERIFY(markedLines(editor, DebugController::CurrentLineMarker).isEmpty());
+        QVERIFY(markedLines(editor, EditorMarker::CurrentLine).isEmpty());
         QVERIFY(!w.action("Arreter1")->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(processGone(gdbPid) && processGone(programPid), 10000);
         QVERIFY(f.prompts().asked().isEmpty());
@@ -200,7 +201,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(shown == 2, 20000);
         QCOMPARE(w.CurrentSlot(), 1);
         QCOMPARE(QFileInfo(w.slotFile(1)).fileName(), QStringLiteral("greet.pas"));
-        QCOMPARE(markedLines(w.ActiveEditor(), DebugController::CurrentLineMarker), QList<int>{7});
+        QCOMPARE(markedLines(w.ActiveEditor(), EditorMarker::CurrentLine), QList<int>{7});
         QCOMPARE(linesOf(w.messageList()), built);
         QVERIFY(w.resultsPaneExpanded());
         QCOMPARE(w.resultsPane()->currentWidget(), view);
