@@ -73,11 +73,13 @@ public:
     // built again, since units built before have no debug information.
     static inline const QStringList DebugSwitches = {QStringLiteral("-g"), QStringLiteral("-O-"), QStringLiteral("-B")};
     // What the run-time checks preference adds to every compile: range,
-    // overflow, I/O and stack checks, and the line information that lets a
-    // run-time error name its line.
+    // overflow, I/O and stack checks, the line information that lets a
+    // run-time error name its line, and no optimisation: optimised code
+    // names the line before the fault (a nil pointer's) and leaves no
+    // backtrace through a stack overflow.
     static inline const QStringList RuntimeCheckSwitches = {QStringLiteral("-Cr"), QStringLiteral("-Co"),
                                                             QStringLiteral("-Ci"), QStringLiteral("-Ct"),
-                                                            QStringLiteral("-gl")};
+                                                            QStringLiteral("-gl"), QStringLiteral("-O-")};
     // The compile command with DebugSwitches added, shown like any compile.
     // Returns the executable's path when it produced one, else empty.
     QString compileForDebugging(const QString& name);
