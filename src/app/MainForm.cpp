@@ -15,7 +15,6 @@
 #include "debug/DebugController.h"
 #include "debug/DebugView.h"
 #include "documents/DiskChangeWatcher.h"
-#include "recovery/DocumentBackup.h"
 #include "documents/DocumentSlots.h"
 #include "documents/EditingCommands.h"
 #include "documents/FileCommands.h"
@@ -28,6 +27,7 @@
 #include "output/OutputController.h"
 #include "platform/DialogDesign.h"
 #include "platform/Preferences.h"
+#include "recovery/DocumentBackup.h"
 #include "search/SearchController.h"
 
 #include <QActionEvent>
@@ -132,10 +132,16 @@ TMainForm::TMainForm(const QString& programDir, Prompts& prompts, const QStringL
     layoutClient();
 
     FormCreate();
+    // A run-time error's unit and the debugger's are opened as Open does.
+    const auto loadFile = [this](const QString& path) {
+        m_slots->setCurrentFileName(path);
+        return m_fileCommands->LoadIntoActiveSlot();
+    };
     // The compile commands and the options dialog come after the window's
     // creation: the dialog takes its texts from the TextTable just filled.
     CompileController::Hooks compileHooks;
     compileHooks.saveActiveDocument = [this] { return m_fileCommands->actFileSaveExecute(); };
+    compileHooks.loadFile = loadFile;
     m_compileController = std::make_unique<CompileController>(*m_slots, *m_results, m_prompts, texts, m_settings,
                                                               m_programDir, *m_preferences, compileHooks, this);
     SearchController::Hooks searchHooks;
@@ -154,10 +160,7 @@ TMainForm::TMainForm(const QString& programDir, Prompts& prompts, const QStringL
         m_results->setCurrentWidget(m_debugView);
         m_results->ShowResultsPane();
     };
-    debugHooks.loadFile = [this](const QString& path) {
-        m_slots->setCurrentFileName(path);
-        return m_fileCommands->LoadIntoActiveSlot();
-    };
+    debugHooks.loadFile = loadFile;
     m_debugController = std::make_unique<DebugController>(*m_slots, *m_compileController, m_prompts, texts,
                                                           *m_debugView, debugHooks, this);
     m_editingCommands = std::make_unique<EditingCommands>(*m_slots, *m_preferences, this);

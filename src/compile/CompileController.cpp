@@ -159,8 +159,12 @@ void CompileController::onRunEnded(const QString& report, int exitCode, const QB
     if (report != m_runReport)
         return;
     m_runReport.clear();
-    if (const std::optional<RuntimeErrorReport> error = readRunEnd(errorOutput, exitCode))
-        showRunEnd(*error, m_runSourceDir);
+    const std::optional<RuntimeErrorReport> error = readRunEnd(errorOutput, exitCode);
+    if (!error)
+        return;
+    m_results.selectTab(ResultsPane::Tab::Compiler);
+    m_results.ShowResultsPane();
+    showRunEnd(*error, m_runSourceDir);
 }
 
 void CompileController::showRunEnd(const RuntimeErrorReport& report, const QString& sourceDir)
@@ -174,8 +178,6 @@ void CompileController::showRunEnd(const RuntimeErrorReport& report, const QStri
     const QStringList lines = runEndMessages(m_texts, report, place);
     if (place)
         m_runErrorFiles.insert(lines.last(), place->path);
-    m_results.selectTab(ResultsPane::Tab::Compiler);
-    m_results.ShowResultsPane();
     m_results.appendMessages(lines);
     placeMessageMarks(m_results.messages());
 }

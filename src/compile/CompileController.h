@@ -93,7 +93,7 @@ public:
     // the run-time error `report`: its line goes below a separator at the
     // end of the message list, where double-click, F6 and the margin marks
     // treat it as a compiler message naming the innermost place in the
-    // user's files.
+    // user's files. The page shown stays as it is.
     void showRunEnd(const RuntimeErrorReport& report, const QString& sourceDir);
 
     // The main window's close box: the options dialog's Cancel (reload) then

@@ -1,6 +1,7 @@
 #include "debug/DebugController.h"
 
 #include "compile/CompileController.h"
+#include "compile/RunEnd.h"
 #include "debug/DebugSession.h"
 #include "debug/DebugView.h"
 #include "debug/GdbValue.h"
@@ -596,7 +597,10 @@ void DebugController::onStopped(const StopEvent& event)
             shown.reason = StopEvent::Reason::Location;
         else if (firstStep)
             shown.reason = StopEvent::Reason::Step;
-        setStatus(stopStatus(shown, frame));
+        const QString status = stopStatus(shown, frame);
+        setStatus(status);
+        m_view.setStopReason(status);
+        reportRuntimeError(shown);
         QList<StackRow> rows;
         for (const SourceFrame& each : std::as_const(m_frames))
             rows.append({routineName(each), Paths::fileNameOf(each.file), each.line});
@@ -627,14 +631,13 @@ QString DebugController::stopStatus(const StopEvent& event, const SourceFrame* f
         reason = text({"debug", "arret_signal"}) + u' ' + event.signalName;
         if (!event.signalMeaning.isEmpty())
             reason += QStringLiteral(" (%1)").arg(event.signalMeaning);
+        // The run-time error the library makes of it, with its meaning.
+        if (const int number = runtimeErrorOfSignal(event.signalName))
+            reason += QStringLiteral(" - ") + runtimeErrorText(m_texts, number);
         break;
-    case StopEvent::Reason::RuntimeError: {
-        reason = text({"debug", "arret_erreur"}) + u' ' + QString::number(event.runtimeError);
-        const QString name = runtimeErrorName(event.runtimeError);
-        if (!name.isEmpty())
-            reason += QStringLiteral(" (%1)").arg(name);
+    case StopEvent::Reason::RuntimeError:
+        reason = runtimeErrorText(m_texts, event.runtimeError);
         break;
-    }
     case StopEvent::Reason::Exited:
     case StopEvent::Reason::Other:
         reason = text({"debug", "arret_autre"});
@@ -645,6 +648,20 @@ QString DebugController::stopStatus(const StopEvent& event, const SourceFrame* f
                       .arg(Paths::fileNameOf(frame->file), text({"debug", "ligne"}))
                       .arg(frame->line);
     return reason;
+}
+
+void DebugController::reportRuntimeError(const StopEvent& event)
+{
+    const int number = event.reason == StopEvent::Reason::RuntimeError ? event.runtimeError
+        : event.reason == StopEvent::Reason::Signal                    ? runtimeErrorOfSignal(event.signalName)
+                                                                       : 0;
+    if (number <= 0)
+        return;
+    RuntimeErrorReport report;
+    report.number = number;
+    for (const SourceFrame& frame : std::as_const(m_frames))
+        report.frames.append({frame.function, frame.file, frame.line});
+    m_compile.showRunEnd(report, m_compile.SourceDir());
 }
 
 void DebugController::onExited(const StopEvent& event)

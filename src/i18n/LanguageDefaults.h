@@ -278,7 +278,6 @@ inline constexpr LanguageText LanguageDefaults[] = {
     {"debug", "resultat", u"résultat", TextTarget::TextTable},
     {"debug", "arret_curseur", u"Curseur atteint", TextTarget::TextTable},
     {"debug", "arret_signal", u"Signal", TextTarget::TextTable},
-    {"debug", "arret_erreur", u"Erreur d'exécution", TextTarget::TextTable},
     {"debug", "arret_autre", u"Programme arrêté", TextTarget::TextTable},
     {"debug", "ligne", u"ligne", TextTarget::TextTable},
     {"debug", "fin_code", u"Programme terminé, code de sortie", TextTarget::TextTable},

@@ -532,7 +532,9 @@ private slots:
             TestFiles::readFile(terminalDir.path() + QStringLiteral("/calls.txt")).contains("done"), 30000);
         const QList<TerminalCall> calls = terminalCalls(terminalDir.path());
         QCOMPARE(calls.size(), 1);
-        QCOMPARE(calls.first().arguments.last(), f.documentPath(QStringLiteral("hello")));
+        // The program, then the path of its run's report.
+        const QStringList arguments = calls.first().arguments;
+        QCOMPARE(arguments.at(arguments.size() - 2), f.documentPath(QStringLiteral("hello")));
     }
 
     // -----------------------------------------------------------------------
