@@ -15,7 +15,6 @@
 #include "debug/DebugController.h"
 #include "debug/DebugView.h"
 #include "documents/DiskChangeWatcher.h"
-#include "recovery/DocumentBackup.h"
 #include "documents/DocumentSlots.h"
 #include "documents/EditingCommands.h"
 #include "documents/FileCommands.h"
@@ -28,6 +27,7 @@
 #include "output/OutputController.h"
 #include "platform/DialogDesign.h"
 #include "platform/Preferences.h"
+#include "recovery/DocumentBackup.h"
 #include "search/SearchController.h"
 
 #include <QActionEvent>

@@ -179,6 +179,11 @@ void ResultsPaneView::clearMessages()
     m_listBox1->clear();
 }
 
+void ResultsPaneView::appendMessages(const QStringList& messages)
+{
+    m_listBox1->addItems(messages);
+}
+
 void ResultsPaneView::setResourceText(const QString& text)
 {
     m_resmemo->setPlainText(text);

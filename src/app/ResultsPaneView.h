@@ -44,6 +44,7 @@ public:
     void clearResults() override;
     void setCompilerOutput(const QString& output, const QStringList& messages) override;
     void clearMessages() override;
+    void appendMessages(const QStringList& messages) override;
     void setResourceText(const QString& text) override;
     void setCommandText(const QString& text) override;
     int messageCount() const override;

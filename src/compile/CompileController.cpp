@@ -4,6 +4,7 @@
 #include "compile/CompilerMessages.h"
 #include "compile/OptionsDialog.h"
 #include "compile/ResourceCompile.h"
+#include "compile/RunReports.h"
 #include "compile/TerminalLauncher.h"
 #include "documents/DocumentSlots.h"
 #include "documents/MessageMarks.h"
@@ -32,8 +33,10 @@ CompileController::CompileController(DocumentSlots& documents, ResultsPane& resu
     , m_programDir(programDir)
     , m_options(Toolchain::locate(m_programDir))
     , m_dialog(std::make_unique<TFmOptPath>(m_options, m_settings, m_texts, m_prompts, m_prompts.parentWindow()))
+    , m_runReports(std::make_unique<RunReports>())
 {
     m_dialog->hide();
+    connect(m_runReports.get(), &RunReports::runEnded, this, &CompileController::onRunEnded);
     connect(&m_preferences, &Preferences::changed, this, [this](Preference id, bool) {
         if (id == Preference::MessageMarks)
             placeMessageMarks(m_results.messages());
@@ -78,10 +81,17 @@ QByteArray CompileController::compile(const QString& name, const QStringList& ex
     }
 
     // Options as they stand in the dialog, confirmed or not.
-    CompileRunResult run = compileRun(name, m_options, extraSwitches);
-    // A compilation makes the marks of the one before out of date.
-    if (run.kind != CompileOutcome::NoFile && run.kind != CompileOutcome::SettingsFile)
+    const QStringList switches = m_preferences.value(Preference::RuntimeChecks) ? RuntimeCheckSwitches + extraSwitches
+                                                                                : extraSwitches;
+    CompileRunResult run = compileRun(name, m_options, switches);
+    // A compilation makes the marks of the one before out of date, and the
+    // end of a run started before it.
+    if (run.kind != CompileOutcome::NoFile && run.kind != CompileOutcome::SettingsFile) {
         clearMessageMarks();
+        m_runErrorFiles.clear();
+        m_runReports->forget(m_runReport);
+        m_runReport.clear();
+    }
     switch (run.kind) {
     case CompileOutcome::NoFile:
     case CompileOutcome::SettingsFile:
@@ -138,8 +148,38 @@ QByteArray CompileController::CompileAndRun(const QString& name)
     // executable; nor when the compilation produced no executable.
     if (output.isEmpty() || m_lastExecutable.isEmpty() || !QFileInfo(m_lastExecutable).isFile())
         return output;
-    TerminalLauncher(m_settings.readString(TerminalSetting)).start(m_lastExecutable, m_sourceDir);
+    m_runReport = m_runReports->newReport();
+    m_runSourceDir = m_sourceDir;
+    TerminalLauncher(m_settings.readString(TerminalSetting)).start(m_lastExecutable, m_sourceDir, m_runReport);
     return output;
+}
+
+void CompileController::onRunEnded(const QString& report, int exitCode, const QByteArray& errorOutput)
+{
+    if (report != m_runReport)
+        return;
+    m_runReport.clear();
+    const std::optional<RuntimeErrorReport> error = readRunEnd(errorOutput, exitCode);
+    if (!error)
+        return;
+    m_results.selectTab(ResultsPane::Tab::Compiler);
+    m_results.ShowResultsPane();
+    showRunEnd(*error, m_runSourceDir);
+}
+
+void CompileController::showRunEnd(const RuntimeErrorReport& report, const QString& sourceDir)
+{
+    QStringList openFiles;
+    for (int slot = 0; slot < DocumentSlots::SlotCount; ++slot) {
+        if (!m_slots.slotFile(slot).isEmpty())
+            openFiles << QFileInfo(m_slots.slotFile(slot)).absoluteFilePath();
+    }
+    const std::optional<RunErrorPlace> place = userPlace(report, sourceDir, openFiles);
+    const QStringList lines = runEndMessages(m_texts, report, place);
+    if (place)
+        m_runErrorFiles.insert(lines.last(), place->path);
+    m_results.appendMessages(lines);
+    placeMessageMarks(m_results.messages());
 }
 
 bool CompileController::saveBeforeCompiling()
@@ -176,6 +216,11 @@ void CompileController::jumpToMessage(const QString& message)
 {
     if (message.isEmpty())
         return;
+    // A run-time error's line may name another open document, or a unit
+    // that is not open.
+    const auto runFile = m_runErrorFiles.constFind(message);
+    if (runFile != m_runErrorFiles.cend() && !showDocument(*runFile))
+        return;
     const std::optional<MessageTarget> target = parseMessageTarget(message, m_slots.CurrentFileName());
     if (!target)
         return;
@@ -188,6 +233,40 @@ void CompileController::jumpToMessage(const QString& message)
     editor->setFocus();
     // The caret moved without a click or a key: the status bar follows it.
     m_slots.refreshStatus();
+}
+
+bool CompileController::showDocument(const QString& path)
+{
+    int slot = m_slots.slotOfFile(path);
+    if (slot < 0) {
+        // Into a free slot, never over a document.
+        for (int free = 0; free < DocumentSlots::SlotCount && slot < 0; ++free) {
+            const SlotEditor* editor = m_slots.editor(free);
+            if (m_slots.slotFile(free).isEmpty() && !editor->isDocumentModified() && editor->length() == 0)
+                slot = free;
+        }
+        if (slot < 0) {
+            m_slots.showNotice(m_texts.value({"debug", "pas_place"}) + u' ' + Paths::fileNameOf(path));
+            return false;
+        }
+        m_slots.switchToSlot(slot);
+        // Read by the model, not opened by the Open command: the messages stay.
+        const DocumentSlots::FileLoad loaded = m_slots.loadFile(slot, path, DocumentSlots::OpenElsewhere::LoadAgain);
+        if (!loaded.loaded()) {
+            m_prompts.error(loaded.errorText);
+            return false;
+        }
+        placeMessageMarks(m_results.messages());
+        return true;
+    }
+    if (slot != m_slots.shownSlot())
+        m_slots.switchToSlot(slot);
+    return true;
+}
+
+bool CompileController::isJumpable(const QString& message) const
+{
+    return m_runErrorFiles.contains(message) || parseMessageTarget(message, m_slots.CurrentFileName());
 }
 
 void CompileController::nextMessage()
@@ -203,10 +282,11 @@ void CompileController::previousMessage()
 void CompileController::walkMessages(WalkDirection direction)
 {
     const QStringList lines = m_results.messages();
-    const QString& file = m_slots.CurrentFileName();
-    const std::optional<int> row = nextMessageRow(lines, m_results.currentMessage(), direction, file);
+    const auto jumpable = [this](const QString& line) { return isJumpable(line); };
+    const std::optional<int> row = nextMessageRow(lines, m_results.currentMessage(), direction, jumpable);
     if (!row) {
-        const MessageKey key = !nextMessageRow(lines, -1, WalkDirection::Next, file) ? MessageKey{"status", "msg_aucun"}
+        const MessageKey key = !nextMessageRow(lines, -1, WalkDirection::Next, jumpable)
+            ? MessageKey{"status", "msg_aucun"}
             : direction == WalkDirection::Next ? MessageKey{"status", "msg_dernier"}
                                                : MessageKey{"status", "msg_premier"};
         m_slots.showNotice(m_texts.value(key));
@@ -221,8 +301,15 @@ void CompileController::walkMessages(WalkDirection direction)
 void CompileController::placeMessageMarks(const QStringList& lines)
 {
     clearMessageMarks();
-    if (m_preferences.value(Preference::MessageMarks))
-        m_slots.ActiveEditor()->messageMarks().set(messageMarks(lines, m_slots.CurrentFileName()));
+    if (!m_preferences.value(Preference::MessageMarks))
+        return;
+    m_slots.ActiveEditor()->messageMarks().set(messageMarks(lines, m_slots.CurrentFileName()));
+    // A run-time error in a unit open in another slot marks that slot too.
+    for (auto line = m_runErrorFiles.cbegin(); line != m_runErrorFiles.cend(); ++line) {
+        const int slot = m_slots.slotOfFile(line.value());
+        if (slot >= 0 && slot != m_slots.CurrentSlot() && lines.contains(line.key()))
+            m_slots.editor(slot)->messageMarks().set(messageMarks({line.key()}, m_slots.slotFile(slot)));
+    }
 }
 
 void CompileController::clearMessageMarks()

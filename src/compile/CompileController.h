@@ -10,9 +10,11 @@
 #include "compile/CompilerMessages.h"
 #include "compile/CompilerOptions.h"
 #include "compile/DebugBuild.h"
+#include "compile/RunEnd.h"
 #include "platform/SettingsFile.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -24,6 +26,7 @@ class DocumentSlots;
 class Preferences;
 class Prompts;
 class ResultsPane;
+class RunReports;
 class TextTable;
 class TFmOptPath;
 
@@ -66,6 +69,14 @@ public:
     // optimisation (its code would not follow the lines), and every unit
     // built again, since units built before have no debug information.
     static inline const QStringList DebugSwitches = {QStringLiteral("-g"), QStringLiteral("-O-"), QStringLiteral("-B")};
+    // What the run-time checks preference adds to every compile: range,
+    // overflow, I/O and stack checks, the line information that lets a
+    // run-time error name its line, and no optimisation: optimised code
+    // names the line before the fault (a nil pointer's) and leaves no
+    // backtrace through a stack overflow.
+    static inline const QStringList RuntimeCheckSwitches = {QStringLiteral("-Cr"), QStringLiteral("-Co"),
+                                                            QStringLiteral("-Ci"), QStringLiteral("-Ct"),
+                                                            QStringLiteral("-gl"), QStringLiteral("-O-")};
     // The compile command with DebugSwitches added, shown like any compile.
     // Returns the executable's path when it produced one, else empty.
     QString compileForDebugging(const QString& name) override;
@@ -74,6 +85,16 @@ public:
     // document is saved first, an untitled one through the save dialog.
     // False when it was not saved (Cancel, a failed write): nothing starts.
     bool saveBeforeCompiling() override;
+
+    // A run of the program compiled from `sourceDir` (ending in "/") ended on
+    // the run-time error `report`: its line goes below a separator at the
+    // end of the message list, where double-click, F6 and the margin marks
+    // treat it as a compiler message naming the innermost place in the
+    // user's files. The page shown stays as it is.
+    void showRunEnd(const RuntimeErrorReport& report, const QString& sourceDir);
+    // The debugged program's run-time error, for the sources of the last
+    // compile.
+    void showRuntimeError(const RuntimeErrorReport& report) override { showRunEnd(report, m_sourceDir); }
 
     // The main window's close box: the options dialog's Cancel (reload) then
     // OK (write back); false when the write failed, which keeps the window open.
@@ -100,6 +121,11 @@ private:
     void CompileResource(const QString& script);
     void ReportExeLocked(const QString& exeName);
     void jumpToMessage(const QString& message);
+    // Brings the document at `path` to the front: its slot, else a free slot
+    // it is loaded into. False when it cannot be shown.
+    bool showDocument(const QString& path);
+    bool isJumpable(const QString& message) const;
+    void onRunEnded(const QString& report, int exitCode, const QByteArray& errorOutput);
     void walkMessages(WalkDirection direction);
     // The marks of the active document from the message list `lines`, when
     // the preference shows them; the marks of every other editor go.
@@ -120,4 +146,11 @@ private:
     // The executable the last compilation was to produce; empty when it ran
     // no compiler.
     QString m_lastExecutable;
+    std::unique_ptr<RunReports> m_runReports;
+    // The report of the last program started in a terminal and the folder
+    // it was compiled in; empty once it is read or a compile makes it moot.
+    QString m_runReport;
+    QString m_runSourceDir;
+    // The run-time error lines of the message list and the file each names.
+    QHash<QString, QString> m_runErrorFiles;
 };

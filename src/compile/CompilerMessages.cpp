@@ -179,10 +179,18 @@ QList<MessageMark> messageMarks(const QStringList& lines, const QString& activeF
 std::optional<int> nextMessageRow(const QStringList& lines, int current, WalkDirection direction,
                                   const QString& activeFileName)
 {
+    return nextMessageRow(lines, current, direction, [&activeFileName](const QString& line) {
+        return parseMessageTarget(line, activeFileName).has_value();
+    });
+}
+
+std::optional<int> nextMessageRow(const QStringList& lines, int current, WalkDirection direction,
+                                  const std::function<bool(const QString&)>& jumpable)
+{
     const int count = int(lines.size());
     const int step = direction == WalkDirection::Next ? 1 : -1;
     for (int row = std::clamp(current, -1, count) + step; row >= 0 && row < count; row += step) {
-        if (parseMessageTarget(lines[row], activeFileName))
+        if (jumpable(lines[row]))
             return row;
     }
     return std::nullopt;

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // The compiler's output as text, each line on its own: UTF-8 when the line is
@@ -68,3 +69,6 @@ enum class WalkDirection { Next, Previous };
 // when there is none that way: the walk does not wrap around.
 std::optional<int> nextMessageRow(const QStringList& lines, int current, WalkDirection direction,
                                   const QString& activeFileName);
+// The same walk over the rows for which `jumpable` holds.
+std::optional<int> nextMessageRow(const QStringList& lines, int current, WalkDirection direction,
+                                  const std::function<bool(const QString&)>& jumpable);

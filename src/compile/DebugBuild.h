@@ -1,9 +1,12 @@
-// What the debugger needs of the compile command to start a run: the save
-// step every compilation begins with, and a build with debug information.
+// What the debugger needs of the compile command: the save step every
+// compilation begins with, a build with debug information, and the place where
+// a run's run-time error joins the compiler's messages.
 // The compile controller implements it; the debugger holds only this.
 #pragma once
 
 #include <QString>
+
+struct RuntimeErrorReport;
 
 class DebugBuild {
 public:
@@ -14,6 +17,9 @@ public:
     // Builds `name` for the debugger, its messages shown as any compile's.
     // Returns the executable's path when it produced one, else empty.
     virtual QString compileForDebugging(const QString& name) = 0;
+    // The program being debugged stopped on a run-time error: its line goes
+    // below the build's messages, as a terminal run's does.
+    virtual void showRuntimeError(const RuntimeErrorReport& report) = 0;
 
 protected:
     ~DebugBuild() = default;

@@ -24,10 +24,19 @@ const QStringList CommonTerminals = {
     QStringLiteral("uxterm"),
 };
 
-// $1 is the folder, $2 the program. The text after the run is fixed.
-QString wrapperScript()
+// $1 is the folder, $2 the program, $3 (when given) the report's path. The
+// text after the run is fixed.
+QString wrapperScript(bool report)
 {
-    return QStringLiteral("cd -- \"$1\" && \"$2\"; echo; printf '%s' '")
+    // With a report, what the program writes to standard error still reaches
+    // the terminal and is also kept in "$3.err"; its exit code goes to
+    // "$3.code", renamed to "$3" once both are complete, so that the report
+    // appears whole or not at all.
+    const QString run = report
+        ? QStringLiteral("{ { \"$2\" 2>&1 1>&3 3>&-; echo $? >\"$3.code\"; } | tee -- \"$3.err\" >&2; } 3>&1; "
+                         "mv -f -- \"$3.code\" \"$3\" 2>/dev/null")
+        : QStringLiteral("\"$2\"");
+    return QStringLiteral("cd -- \"$1\" && ") + run + QStringLiteral("; echo; printf '%s' '")
         + QString::fromUtf16(TerminalLauncher::PressEnterText) + QStringLiteral("'; read _");
 }
 
@@ -94,19 +103,29 @@ QStringList TerminalLauncher::runOptionFor(const QString& terminalProgram)
     return {QStringLiteral("-e")};
 }
 
-TerminalLauncher::Command TerminalLauncher::commandFor(const QString& executable, const QString& workingDir) const
+TerminalLauncher::Command TerminalLauncher::commandFor(const QString& executable, const QString& workingDir,
+                                                       const QString& reportPath) const
 {
     const QStringList words = terminal();
     if (words.isEmpty())
         return {executable, {}};
     Command command{words.first(), words.mid(1)};
-    command.arguments << runOptionFor(command.program) << QStringLiteral("sh") << QStringLiteral("-c")
-                      << wrapperScript() << QStringLiteral("sh") << workingDir << executable;
+    command.arguments << runOptionFor(command.program) << wrapperCommand(executable, workingDir, reportPath);
     return command;
 }
 
-bool TerminalLauncher::start(const QString& executable, const QString& workingDir) const
+QStringList TerminalLauncher::wrapperCommand(const QString& executable, const QString& workingDir,
+                                             const QString& reportPath)
 {
-    const Command command = commandFor(executable, workingDir);
+    QStringList words{QStringLiteral("sh"), QStringLiteral("-c"), wrapperScript(!reportPath.isEmpty()),
+                      QStringLiteral("sh"), workingDir,           executable};
+    if (!reportPath.isEmpty())
+        words << reportPath;
+    return words;
+}
+
+bool TerminalLauncher::start(const QString& executable, const QString& workingDir, const QString& reportPath) const
+{
+    const Command command = commandFor(executable, workingDir, reportPath);
     return QProcess::startDetached(command.program, command.arguments, workingDir);
 }

@@ -35,12 +35,20 @@ public:
     // that changes to the folder, runs the program, then waits for Enter.
     // The folder and the program reach the wrapper as its arguments, so no
     // character of theirs is ever read by a shell. Without a terminal, the
-    // program itself with no arguments.
-    Command commandFor(const QString& executable, const QString& workingDir) const;
+    // program itself with no arguments. With a `reportPath` (a path of the
+    // IDE's own), the wrapper also keeps what the program writes to standard
+    // error in "<reportPath>.err" and, once the program has ended, writes its
+    // exit code to `reportPath` (RunReports reads them).
+    Command commandFor(const QString& executable, const QString& workingDir, const QString& reportPath = {}) const;
+
+    // The wrapper's own argv ("sh", "-c", its script and arguments), which
+    // the terminal runs.
+    static QStringList wrapperCommand(const QString& executable, const QString& workingDir,
+                                      const QString& reportPath = {});
 
     // Starts commandFor() detached in `workingDir`; false when the system
     // could not start it.
-    bool start(const QString& executable, const QString& workingDir) const;
+    bool start(const QString& executable, const QString& workingDir, const QString& reportPath = {}) const;
 
     // The option after which a terminal takes the command to run as separate
     // arguments: "--" for gnome-terminal, "-x" for the terminals whose "-e"

@@ -1,6 +1,7 @@
 #include "debug/DebugController.h"
 
 #include "compile/DebugBuild.h"
+#include "compile/RunEnd.h"
 #include "debug/DebugSession.h"
 #include "debug/DebugView.h"
 #include "debug/ProgramTerminal.h"
@@ -408,13 +409,30 @@ void DebugController::onStopped(const StopEvent& event)
             shown.reason = StopEvent::Reason::Location;
         else if (firstStep)
             shown.reason = StopEvent::Reason::Step;
-        setStatus(stopStatus(shown, frame, m_texts));
+        const QString status = stopStatus(shown, frame, m_texts);
+        setStatus(status);
+        m_view.setStopReason(status);
+        reportRuntimeError(shown);
         QList<StackRow> rows;
         for (const SourceFrame& each : std::as_const(m_frames))
             rows.append({routineName(each), Paths::fileNameOf(each.file), each.line});
         m_view.setFrames(rows, m_shownFrame);
         refreshVariables();
     });
+}
+
+void DebugController::reportRuntimeError(const StopEvent& event)
+{
+    const int number = event.reason == StopEvent::Reason::RuntimeError ? event.runtimeError
+        : event.reason == StopEvent::Reason::Signal                    ? runtimeErrorOfSignal(event.signalName)
+                                                                       : 0;
+    if (number <= 0)
+        return;
+    RuntimeErrorReport report;
+    report.number = number;
+    for (const SourceFrame& frame : std::as_const(m_frames))
+        report.frames.append({frame.function, frame.file, frame.line});
+    m_build.showRuntimeError(report);
 }
 
 void DebugController::onExited(const StopEvent& event)

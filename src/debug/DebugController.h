@@ -119,6 +119,9 @@ private:
     void onTerminalClosed();
     void endRun(const QString& status);
     void clearRunState();
+    // A stop on a run-time error (or a signal the library makes one of)
+    // joins the compiler's message list as the terminal run's error does.
+    void reportRuntimeError(const StopEvent& event);
 
     // Where it stands.
     SlotEditor* showSource(const QString& file, int line, bool arrow);

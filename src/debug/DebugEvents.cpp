@@ -117,60 +117,6 @@ QList<FrameVariable> readFrameVariables(const MiValue& results, const QString& f
     return shown;
 }
 
-namespace {
-
-struct RuntimeError {
-    int number;
-    const char16_t* name;
-};
-
-// The run-time library's errors, by number, as its manual names them.
-constexpr RuntimeError RuntimeErrors[] = {
-    {1, u"Invalid function number"},
-    {2, u"File not found"},
-    {3, u"Path not found"},
-    {4, u"Too many open files"},
-    {5, u"File access denied"},
-    {6, u"Invalid file handle"},
-    {12, u"Invalid file access code"},
-    {15, u"Invalid drive number"},
-    {16, u"Cannot remove current directory"},
-    {17, u"Cannot rename across drives"},
-    {100, u"Disk read error"},
-    {101, u"Disk write error"},
-    {102, u"File not assigned"},
-    {103, u"File not open"},
-    {104, u"File not open for input"},
-    {105, u"File not open for output"},
-    {106, u"Invalid numeric format"},
-    {200, u"Division by zero"},
-    {201, u"Range check error"},
-    {202, u"Stack overflow error"},
-    {203, u"Heap overflow error"},
-    {204, u"Invalid pointer operation"},
-    {205, u"Floating point overflow"},
-    {206, u"Floating point underflow"},
-    {207, u"Invalid floating point operation"},
-    {210, u"Object not initialized"},
-    {211, u"Call to abstract method"},
-    {215, u"Arithmetic overflow error"},
-    {216, u"General Protection fault"},
-    {217, u"Unhandled exception occurred"},
-    {219, u"Invalid typecast"},
-    {227, u"Assertion failed error"},
-};
-
-} // namespace
-
-QString runtimeErrorName(int number)
-{
-    for (const RuntimeError& error : RuntimeErrors) {
-        if (error.number == number)
-            return QString::fromUtf16(error.name);
-    }
-    return {};
-}
-
 QString sourcePath(const QString& path)
 {
     const QString canonical = QFileInfo(path).canonicalFilePath();

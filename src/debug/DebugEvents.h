@@ -83,7 +83,3 @@ struct FrameVariable {
 // function's result, which gdb lists under three names, comes once as
 // "Result".
 QList<FrameVariable> readFrameVariables(const MiValue& results, const QString& function);
-
-// The English name of a run-time error as the run-time library's manual
-// gives it ("Range check error" for 201); empty for a number it has none for.
-QString runtimeErrorName(int number);

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSplitter>
@@ -52,6 +53,11 @@ DebugView::DebugView(QWidget* parent)
     setObjectName(QStringLiteral("DebugView"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    m_stopReason = new QLabel(this);
+    m_stopReason->setObjectName(QStringLiteral("DebugStopReason"));
+    m_stopReason->setWordWrap(true);
+    m_stopReason->hide();
+    layout->addWidget(m_stopReason);
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_splitter->setChildrenCollapsible(false);
     layout->addWidget(m_splitter);
@@ -207,8 +213,15 @@ void DebugView::setCurrentFrame(int current)
     }
 }
 
+void DebugView::setStopReason(const QString& text)
+{
+    m_stopReason->setText(text);
+    m_stopReason->setVisible(!text.isEmpty());
+}
+
 void DebugView::clearRun(const QStringList& watchExpressions)
 {
+    setStopReason(QString());
     m_variables->clear();
     m_stack->clear();
     QList<VariableRow> rows;

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 class QAction;
+class QLabel;
 class QLineEdit;
 class QSplitter;
 class QTreeWidget;
@@ -42,8 +43,11 @@ public:
     void setFrames(const QList<StackRow>& frames, int current);
     // Marks the frame at `current` as the one whose variables show.
     void setCurrentFrame(int current);
-    // The program is gone: no variables and no stack; the watches stay
-    // without values.
+    // Why the program stands where it stands (a run-time error and its
+    // meaning), above the lists; empty hides it.
+    void setStopReason(const QString& text);
+    // The program is gone: no variables, no stack and no reason; the
+    // watches stay without values.
     void clearRun(const QStringList& watchExpressions);
 
     QTreeWidget* variables() const { return m_variables; }
@@ -66,6 +70,7 @@ private:
                 const QSet<QString>& expanded);
     void removeSelectedWatch();
 
+    QLabel* m_stopReason = nullptr;
     QSplitter* m_splitter = nullptr;
     QTreeWidget* m_variables = nullptr;
     QTreeWidget* m_watches = nullptr;

@@ -1,5 +1,6 @@
 #include "debug/StopStatus.h"
 
+#include "compile/RunEnd.h"
 #include "debug/GdbValue.h"
 #include "i18n/TextTable.h"
 #include "platform/Paths.h"
@@ -27,14 +28,13 @@ QString stopStatus(const StopEvent& event, const SourceFrame* frame, const TextT
         reason = texts.value({"debug", "arret_signal"}) + u' ' + event.signalName;
         if (!event.signalMeaning.isEmpty())
             reason += QStringLiteral(" (%1)").arg(event.signalMeaning);
+        // The run-time error the library makes of it, with its meaning.
+        if (const int number = runtimeErrorOfSignal(event.signalName))
+            reason += QStringLiteral(" - ") + runtimeErrorText(texts, number);
         break;
-    case StopEvent::Reason::RuntimeError: {
-        reason = texts.value({"debug", "arret_erreur"}) + u' ' + QString::number(event.runtimeError);
-        const QString name = runtimeErrorName(event.runtimeError);
-        if (!name.isEmpty())
-            reason += QStringLiteral(" (%1)").arg(name);
+    case StopEvent::Reason::RuntimeError:
+        reason = runtimeErrorText(texts, event.runtimeError);
         break;
-    }
     case StopEvent::Reason::Exited:
     case StopEvent::Reason::Other:
         reason = texts.value({"debug", "arret_autre"});

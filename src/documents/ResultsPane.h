@@ -35,6 +35,8 @@ public:
     // The compiler's output kept under the message list, and the list's lines.
     virtual void setCompilerOutput(const QString& output, const QStringList& messages) = 0;
     virtual void clearMessages() = 0;
+    // Adds lines at the end of the message list; the output above stays.
+    virtual void appendMessages(const QStringList& messages) = 0;
     virtual void setResourceText(const QString& text) = 0;
     virtual void setCommandText(const QString& text) = 0;
 

@@ -23,6 +23,7 @@ enum class Preference : std::uint8_t {
     AutoCompletion,    // the completion list opens by itself while typing
     ReopenSession,     // reopen the last session's documents at start
     SaveBeforeCompile, // save the active document before compiling
+    RuntimeChecks,     // compile in range, overflow, I/O and stack checks with line information
     Count
 };
 
@@ -42,6 +43,7 @@ inline constexpr std::array<PreferenceRow, std::size_t(Preference::Count)> Prefe
     {Preference::AutoCompletion, {"Preferences", "AutoCompletion", u"0"}},
     {Preference::ReopenSession, {"Preferences", "ReopenSession", u"0"}},
     {Preference::SaveBeforeCompile, {"Preferences", "SaveBeforeCompile", u"0"}},
+    {Preference::RuntimeChecks, {"Preferences", "RuntimeChecks", u"0"}},
 }};
 
 constexpr bool preferenceRowsInOrder()

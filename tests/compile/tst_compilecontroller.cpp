@@ -479,13 +479,16 @@ private slots:
         QCOMPARE(calls.size(), 1);
         QCOMPARE(calls.first().folder, sourceDir);
         const QStringList arguments = calls.first().arguments;
-        QCOMPARE(arguments.size(), 7);
+        QCOMPARE(arguments.size(), 8);
         QCOMPARE(arguments.mid(0, 3), (QStringList{QStringLiteral("-e"), QStringLiteral("sh"), QStringLiteral("-c")}));
         // The folder and the program reach the wrapper as arguments, never as script text.
         QVERIFY(!arguments[3].contains(QLatin1String("hello")));
         QCOMPARE(arguments[4], QStringLiteral("sh"));
         QCOMPARE(arguments[5], sourceDir + QLatin1Char('/'));
         QCOMPARE(arguments[6], sourceDir + QStringLiteral("/hello"));
+        // The run's report goes to a folder of the IDE's own, never beside the program.
+        QVERIFY(QFileInfo(arguments[7]).isAbsolute());
+        QVERIFY(!arguments[7].startsWith(sourceDir));
 
         const QString shown = QString::fromUtf8(TestFiles::readFile(terminalDir.path() + QStringLiteral("/out.txt")));
         QVERIFY2(shown.contains(QLatin1String("Bonjour depuis Quillforge")), qPrintable(shown));
@@ -529,7 +532,9 @@ private slots:
             TestFiles::readFile(terminalDir.path() + QStringLiteral("/calls.txt")).contains("done"), 30000);
         const QList<TerminalCall> calls = terminalCalls(terminalDir.path());
         QCOMPARE(calls.size(), 1);
-        QCOMPARE(calls.first().arguments.last(), f.documentPath(QStringLiteral("hello")));
+        // The program, then the path of its run's report.
+        const QStringList arguments = calls.first().arguments;
+        QCOMPARE(arguments.at(arguments.size() - 2), f.documentPath(QStringLiteral("hello")));
     }
 
     // -----------------------------------------------------------------------

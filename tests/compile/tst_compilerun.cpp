@@ -3,6 +3,7 @@
 // list receives.
 #include "CompileTestSupport.h"
 
+#include "compile/CompileController.h"
 #include "compile/CompileRun.h"
 #include "compile/CompilerMessages.h"
 #include "compile/RunCaptured.h"
@@ -46,13 +47,18 @@ private slots:
     {
         // The defaults, and each option that is off by default turned on
         // alone over them (a choice replaces its group's default).
+        // Each again with the run-time checks of the learning preference.
         QTest::addColumn<QString>("key"); // empty: the defaults alone
-        QTest::newRow("defaults") << QString();
-        for (const CompilerOptionInfo& option : CompilerOptionTable) {
-            const bool offByDefault = option.kind == OptionKind::Text ? option.textDefault == TextDefault::Empty
-                                                                      : !option.defaultValue;
-            if (offByDefault && *option.commandSwitch)
-                QTest::addRow("%s on: %s", option.key, option.commandSwitch) << option.keyName();
+        QTest::addColumn<bool>("checks");
+        for (const bool checks : {false, true}) {
+            const char* with = checks ? " with run-time checks" : "";
+            QTest::addRow("defaults%s", with) << QString() << checks;
+            for (const CompilerOptionInfo& option : CompilerOptionTable) {
+                const bool offByDefault = option.kind == OptionKind::Text ? option.textDefault == TextDefault::Empty
+                                                                          : !option.defaultValue;
+                if (offByDefault && *option.commandSwitch)
+                    QTest::addRow("%s on: %s%s", option.key, option.commandSwitch, with) << option.keyName() << checks;
+            }
         }
     }
 
@@ -61,6 +67,7 @@ private slots:
         // A learner cannot silence a warning about the IDE's own switches:
         // the compiler must take every one of them as it stands today.
         QFETCH(QString, key);
+        QFETCH(bool, checks);
         const QString source = m_dir.filePath(QStringLiteral("small.pas"));
         QVERIFY(writeFile(source, "program small;\nuses sysutils;\nbegin\n  writeln(IntToStr(6 * 7));\nend.\n"));
         CompilerOptions options = defaultOptions();
@@ -70,7 +77,8 @@ private slots:
             else
                 options.setFlag(key, true);
         }
-        const CompileRunResult result = compileRun(source, options);
+        const CompileRunResult result = compileRun(source, options,
+                                                   checks ? CompileController::RuntimeCheckSwitches : QStringList());
         const QString report = result.commandText + u'\n' + QString::fromUtf8(result.output);
         static const QRegularExpression complaint(QStringLiteral("obsolete|illegal|unknown|warning"),
                                                   QRegularExpression::CaseInsensitiveOption);

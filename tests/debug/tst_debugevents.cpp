@@ -194,13 +194,6 @@ private slots:
         QCOMPARE(readValues, values);
     }
 
-    void namesRuntimeErrors()
-    {
-        QCOMPARE(runtimeErrorName(201), QStringLiteral("Range check error"));
-        QCOMPARE(runtimeErrorName(2), QStringLiteral("File not found"));
-        QCOMPARE(runtimeErrorName(9999), QString());
-    }
-
     void commandsApplyWhenTheyCan_data()
     {
         QTest::addColumn<DebugState>("state");

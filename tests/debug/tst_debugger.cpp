@@ -9,6 +9,7 @@
 #include "DebuggerFixture.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -340,30 +341,41 @@ private slots:
     void runtimeErrorsStopAtTheirLine_data()
     {
         QTest::addColumn<QByteArray>("source");
-        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("reason"); // how the status starts: the error and its meaning
+        QTest::addColumn<int>("line");
 
         QTest::newRow("a range-check error")
             << QByteArray("program fault;\n{$R+}\nvar\n  a: array[1..3] of Integer;\n  i: Integer;\n"
                           "begin\n  i := 4;\n  a[i] := 1;\n  writeln('unreached');\nend.\n")
-            << QStringLiteral("Erreur d'exécution 201 (Range check error) - fault.pas, ligne 8");
-        QTest::newRow("a nil pointer") << QByteArray(
-            "program fault;\nvar\n  p: ^Integer;\nbegin\n  p := nil;\n"
-            "  writeln('before');\n  p^ := 1;\n  writeln('unreached');\nend.\n")
-                                       << QStringLiteral("Signal SIGSEGV (Segmentation fault) - fault.pas, ligne 7");
+            << QStringLiteral("Erreur d'exécution 201 : valeur hors des bornes (indice de tableau ou intervalle)") << 8;
+        QTest::newRow("a nil pointer")
+            << QByteArray("program fault;\nvar\n  p: ^Integer;\nbegin\n  p := nil;\n"
+                          "  writeln('before');\n  p^ := 1;\n  writeln('unreached');\nend.\n")
+            << QStringLiteral("Signal SIGSEGV (Segmentation fault) - Erreur d'exécution 216 : accès mémoire interdit")
+            << 7;
     }
 
     void runtimeErrorsStopAtTheirLine()
     {
         QFETCH(QByteArray, source);
-        QFETCH(QString, status);
+        QFETCH(QString, reason);
+        QFETCH(int, line);
         DebuggerFixture f;
         f.open(QStringLiteral("fault.pas"), source);
         f.debug->startOrContinue();
         QVERIFY(f.waitForStop(0));
-        QCOMPARE(f.status, status);
-        const int line = status.section(u' ', -1).toInt();
+        QVERIFY2(f.status.startsWith(reason), qPrintable(f.status));
+        QVERIFY2(f.status.endsWith(QStringLiteral(" - fault.pas, ligne %1").arg(line)), qPrintable(f.status));
         QCOMPARE(f.arrowLines(), QList<int>{line});
+        // The page says it too, and the compiler's list has its line.
+        const auto* reasonLabel = f.view.findChild<QLabel*>(QStringLiteral("DebugStopReason"));
+        QVERIFY(reasonLabel);
+        QCOMPARE(reasonLabel->text(), f.status);
+        const QString expected = QStringLiteral("fault.pas(%1,1) Error: ").arg(line);
+        QVERIFY2(!f.results.messages.isEmpty() && f.results.messages.last().startsWith(expected),
+                 qPrintable(f.results.messages.join(u'\n')));
         QVERIFY(f.stopAndLeaveNothing());
+        QVERIFY(reasonLabel->text().isEmpty());
     }
 
     void theProgramReadsItsTerminalAndEndsByItself()

@@ -22,8 +22,9 @@ private slots:
         QTest::newRow("Dialog: 43 keys") << "Dialog" << 43 << 43;
         QTest::newRow("status: 4 keys") << "status" << 4 << 4;
         QTest::newRow("optiondialog: 46 keys") << "optiondialog" << 46 << 46;
-        QTest::newRow("debug: 34 keys") << "debug" << 34 << 34;
-        QTest::newRow("prefdialog: 9 keys") << "prefdialog" << 9 << 9;
+        QTest::newRow("debug: 33 keys") << "debug" << 33 << 33;
+        QTest::newRow("prefdialog: 10 keys") << "prefdialog" << 10 << 10;
+        QTest::newRow("erreur_exec: 58 keys") << "erreur_exec" << 58 << 58;
     }
 
     void sectionsComeInReadingOrder()
@@ -32,7 +33,8 @@ private slots:
         QFETCH(int, keys);
         QFETCH(int, reads);
 
-        static const QStringList order{"erreur", "menus", "Dialog", "status", "optiondialog", "debug", "prefdialog"};
+        static const QStringList order{"erreur",       "menus", "Dialog",     "status",
+                                       "optiondialog", "debug", "prefdialog", "erreur_exec"};
         const int rank = order.indexOf(section);
         int readCount = 0;
         QSet<QString> seen;

@@ -123,7 +123,9 @@ private slots:
         for (const auto& entry : entries)
             keys << entry.first;
         QCOMPARE(keys, tableKeys());
-        QCOMPARE(sections, (QStringList{"erreur", "menus", "Dialog", "status", "optiondialog", "debug", "prefdialog"}));
+        QCOMPARE(sections,
+                 (QStringList{"erreur", "menus", "Dialog", "status", "optiondialog", "debug", "prefdialog",
+                              "erreur_exec"}));
     }
 
     void frenchFileGivesEveryDefault()

@@ -39,6 +39,7 @@ public:
         messages.clear();
         selected = -1;
     }
+    void appendMessages(const QStringList& lines) override { messages += lines; }
     void setResourceText(const QString& text) override { resourceText = text; }
     void setCommandText(const QString& text) override { commandText = text; }
     int messageCount() const override { return int(messages.size()); }
