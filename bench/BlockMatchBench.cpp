@@ -16,8 +16,8 @@
 #include "EditorTiming.h"
 
 #include "documents/EditorBlocks.h"
-#include "pascal/PascalTokenizer.h"
 #include "documents/SlotEditor.h"
+#include "pascal/PascalTokenizer.h"
 
 #include <QKeyEvent>
 #include <QRegularExpression>

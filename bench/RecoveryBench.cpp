@@ -16,10 +16,10 @@
 #include "BenchSupport.h"
 #include "EditorTiming.h"
 
-#include "recovery/DocumentBackup.h"
 #include "documents/DocumentFile.h"
 #include "documents/SlotEditor.h"
 #include "platform/FileFingerprint.h"
+#include "recovery/DocumentBackup.h"
 
 #include <QFile>
 #include <QThread>

@@ -9,10 +9,10 @@
 #include "documents/ColourScheme.h"
 #include "documents/EditorBlocks.h"
 #include "documents/EditorMarkers.h"
-#include "pascal/LineComments.h"
 #include "documents/MessageMarks.h"
 #include "documents/PascalLexer.h"
 #include "documents/WordCompletion.h"
+#include "pascal/LineComments.h"
 #include "platform/Utf8Text.h"
 
 #include <QDragEnterEvent>

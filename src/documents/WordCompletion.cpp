@@ -1,7 +1,7 @@
 #include "documents/WordCompletion.h"
 
-#include "pascal/CompletionWords.h"
 #include "documents/SlotEditor.h"
+#include "pascal/CompletionWords.h"
 
 namespace {
 

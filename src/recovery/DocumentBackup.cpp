@@ -1,12 +1,12 @@
 #include "recovery/DocumentBackup.h"
 
 #include "documents/DocumentSlots.h"
-#include "recovery/RecoveryDialog.h"
 #include "documents/SlotEditor.h"
 #include "i18n/TextTable.h"
 #include "platform/Paths.h"
 #include "platform/Preferences.h"
 #include "platform/Prompts.h"
+#include "recovery/RecoveryDialog.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -2,9 +2,9 @@
 // prefix (plain rules), then the command on a real SlotEditor: a single
 // candidate replaces the word at once, several open the list, and the list
 // opens by itself only when completion is automatic.
-#include "pascal/CompletionWords.h"
 #include "documents/SlotEditor.h"
 #include "documents/WordCompletion.h"
+#include "pascal/CompletionWords.h"
 
 #include <QTest>
 

@@ -2,12 +2,12 @@
 // keeps line by line stay those of the whole text read afresh through edits;
 // the pair at the caret is highlighted and jumped to; the fold levels of
 // blocks and long comments; the compiler's marks in the symbol margin.
-#include "pascal/BlockMatcher.h"
 #include "documents/EditorBlocks.h"
 #include "documents/EditorMarkers.h"
 #include "documents/MessageMarks.h"
 #include "documents/PascalLexer.h"
 #include "documents/SlotEditor.h"
+#include "pascal/BlockMatcher.h"
 
 #include <QTest>
 

@@ -2,8 +2,8 @@
 // SlotEditor (which lines a selection takes, the selection afterwards, one
 // undo step, a read-only document). In the editor rows, "[" and "]" mark the
 // selection's anchor and caret ("|" a caret alone) before and after.
-#include "pascal/LineComments.h"
 #include "documents/SlotEditor.h"
+#include "pascal/LineComments.h"
 
 #include <QTest>
 

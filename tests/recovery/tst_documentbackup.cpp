@@ -4,14 +4,14 @@
 // the next start and recovered byte for byte; a folder that cannot be written
 // is said once and the editor goes on. Delays are shortened (100 ms quiet,
 // 400 ms at most) so that the rules show quickly.
-#include "recovery/DocumentBackup.h"
 #include "documents/DocumentSlots.h"
-#include "recovery/RecoveryDialog.h"
 #include "documents/SlotEditor.h"
 #include "i18n/ApplyLanguage.h"
 #include "i18n/TextTable.h"
 #include "platform/Preferences.h"
 #include "platform/ScriptedPrompts.h"
+#include "recovery/DocumentBackup.h"
+#include "recovery/RecoveryDialog.h"
 #include "support/DialogAnswers.h"
 #include "support/TestFiles.h"
 

@@ -9,7 +9,6 @@
 #include "app/ResultsPaneView.h"
 #include "compile/CompileController.h"
 #include "documents/DiskChangeWatcher.h"
-#include "recovery/DocumentBackup.h"
 #include "documents/DocumentSlots.h"
 #include "documents/FileCommands.h"
 #include "documents/RecentFiles.h"
@@ -17,6 +16,7 @@
 #include "i18n/LanguageController.h"
 #include "output/OutputController.h"
 #include "platform/Preferences.h"
+#include "recovery/DocumentBackup.h"
 
 #include <QAction>
 #include <QLabel>

@@ -10,10 +10,10 @@
 
 #include "documents/DiskChangeWatcher.h"
 #include "documents/DiskNoticeBar.h"
-#include "recovery/DocumentBackup.h"
 #include "documents/DocumentSlots.h"
 #include "platform/IniFile.h"
 #include "platform/Preferences.h"
+#include "recovery/DocumentBackup.h"
 
 #include <QCheckBox>
 #include <QDialog>
