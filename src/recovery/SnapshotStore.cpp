@@ -138,7 +138,9 @@ void removeFolder(const QString& folder)
 int claimEndedRun(const QString& folder)
 {
     const QByteArray lockPath = nativePath(folder + QLatin1Char('/') + QLatin1String(LockName));
-    const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // A lock that is a link is not followed: nothing outside the recovery
+    // folder is ever created or written.
+    const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return -1;
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
@@ -270,7 +272,10 @@ RecoveryList::RecoveryList(const QString& recoveryFolder, const QString& ownRunF
 {
     const QDir root(recoveryFolder);
     const QString own = QFileInfo(ownRunFolder).fileName();
-    QStringList runs = root.entryList({QLatin1String(RunPrefix) + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot);
+    // A run folder that is a link leads outside the recovery folder: it is
+    // left alone, never claimed, read or removed.
+    QStringList runs = root.entryList({QLatin1String(RunPrefix) + QLatin1Char('*')},
+                                      QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     // Oldest run first: "run-<pid>-<ms>".
     std::sort(runs.begin(), runs.end(), [](const QString& a, const QString& b) {
         return a.section(QLatin1Char('-'), 2).toLongLong() < b.section(QLatin1Char('-'), 2).toLongLong();
@@ -283,7 +288,8 @@ RecoveryList::RecoveryList(const QString& recoveryFolder, const QString& ownRunF
             continue;
         QList<std::pair<int, QString>> snapshots;
         for (const QString& file :
-             QDir(run.folder).entryList({QLatin1Char('*') + QLatin1String(SnapshotSuffix)}, QDir::Files)) {
+             QDir(run.folder)
+                 .entryList({QLatin1Char('*') + QLatin1String(SnapshotSuffix)}, QDir::Files | QDir::NoSymLinks)) {
             const int slot = slotOfSnapshotName(file);
             if (slot >= 0)
                 snapshots.append({slot, file});

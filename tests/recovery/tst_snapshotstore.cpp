@@ -169,6 +169,48 @@ private slots:
         QVERIFY(!QFileInfo::exists(run));
     }
 
+    // What lies outside the recovery folder is never followed, written or
+    // removed: a dead run's folder that is a link to another folder, and a
+    // run's lock that is a link to another file.
+    void linksOutOfTheRecoveryFolderAreNeverFollowed_data()
+    {
+        QTest::addColumn<bool>("folderIsALink");
+        QTest::newRow("a run folder that is a link") << true;
+        QTest::newRow("a lock that is a link") << false;
+    }
+
+    void linksOutOfTheRecoveryFolderAreNeverFollowed()
+    {
+        QFETCH(bool, folderIsALink);
+        QTemporaryDir state;
+        QTemporaryDir outside;
+        QString endedRun;
+        {
+            SnapshotStore ended(state.path());
+            QVERIFY(ended.write(makeSnapshot(0, QStringLiteral("/w/essai.pas"), "program essai;\n"), nullptr));
+            endedRun = ended.runFolder();
+        }
+        const QString target = outside.filePath(QStringLiteral("target"));
+        QVERIFY(QDir().mkpath(target));
+        if (folderIsALink) {
+            // The other folder holds what a dead run would, but no lock.
+            QVERIFY(
+                QFile::copy(endedRun + QStringLiteral("/slot0.snapshot"), target + QStringLiteral("/slot0.snapshot")));
+            QVERIFY(QDir(endedRun).removeRecursively());
+            QVERIFY(QFile::link(target, state.filePath(QStringLiteral("run-1-1"))));
+        } else {
+            QVERIFY(QFile::remove(endedRun + QStringLiteral("/lock")));
+            QVERIFY(QFile::link(target + QStringLiteral("/lock"), endedRun + QStringLiteral("/lock")));
+        }
+        const QStringList before = QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+
+        {
+            RecoveryList list(state.path());
+            QVERIFY(list.entries().isEmpty());
+        }
+        QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), before);
+    }
+
     void damagedSnapshotsAreListedButNeverLoaded_data()
     {
         QTest::addColumn<Damage>("damage");
