@@ -921,10 +921,14 @@ bool SlotEditor::applyChanges(const QList<TextChange>& changes)
     char* out = span.data();
     qsizetype copied = spanStart;
     for (const TextChange* change : sorted) {
+        // An empty span (an insertion at the end of the text) has no range
+        // pointer: nothing is copied from it.
         const qsizetype kept = change->range.start - copied;
-        std::memcpy(out, current + (copied - spanStart), std::size_t(kept));
+        if (kept > 0)
+            std::memcpy(out, current + (copied - spanStart), std::size_t(kept));
         out += kept;
-        std::memcpy(out, change->text.constData(), std::size_t(change->text.size()));
+        if (!change->text.isEmpty())
+            std::memcpy(out, change->text.constData(), std::size_t(change->text.size()));
         out += change->text.size();
         copied = change->range.end;
     }

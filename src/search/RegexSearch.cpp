@@ -118,7 +118,11 @@ QByteArray RegexReplacement::expand(const QByteArray& text, const OccurrenceGrou
     QByteArray result(size, Qt::Uninitialized);
     char* out = result.data();
     for (const auto& piece : m_pieces) {
+        // A group that took no part in the match has no bytes, and no address
+        // to copy from.
         const QByteArrayView bytes = bytesOf(piece);
+        if (bytes.isEmpty())
+            continue;
         std::memcpy(out, bytes.data(), std::size_t(bytes.size()));
         out += bytes.size();
     }

@@ -289,6 +289,8 @@ private slots:
                                                            << "$12" << true << QByteArray("a2");
         QTest::newRow("a group that took no part is empty") << QByteArray("a") << "(a)|(b)"
                                                             << "[$2]" << true << QByteArray("[]");
+        QTest::newRow("an optional group that took no part, alone") << QByteArray("a") << "a(b)?"
+                                                                    << "$1" << true << QByteArray("");
         QTest::newRow("a trailing backslash stays") << QByteArray("a") << "a"
                                                     << "x\\" << true << QByteArray("x\\");
         QTest::newRow("plain text replacement is taken as it stands") << QByteArray("a.a") << "."
