@@ -114,22 +114,34 @@ void TestInstalledIde::linkPointsIntoTheProgramFolder()
 
 bool TestInstalledIde::press(const QString& display, const QString& title, const QString& keys)
 {
-    QProcess xdotool;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), display);
-    xdotool.setProcessEnvironment(environment);
-    xdotool.setProcessChannelMode(QProcess::MergedChannels);
-    // Without a window manager nothing gives the window the focus: wait for
-    // the window, take the focus, let the program see it, then type.
-    xdotool.start(QStringLiteral("xdotool"),
-                  {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                   QStringLiteral("--name"), title, QStringLiteral("windowfocus"), QStringLiteral("--sync"),
-                   QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("key"),
-                   QStringLiteral("--clearmodifiers"), keys});
-    if (xdotool.waitForFinished(60000) && xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0)
-        return true;
-    xdotool.kill();
-    qWarning("xdotool on \"%s\": %s", qPrintable(title), xdotool.readAll().constData());
+    QByteArray said;
+    // xdotool's search walks the window tree; a window destroyed meanwhile
+    // (the question just answered) makes it stop with BadWindow before it
+    // focuses or types anything, so it is simply run again.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        QProcess xdotool;
+        xdotool.setProcessEnvironment(environment);
+        xdotool.setProcessChannelMode(QProcess::MergedChannels);
+        // Without a window manager nothing gives the window the focus: wait for
+        // the window, take the focus, let the program see it, then type.
+        xdotool.start(QStringLiteral("xdotool"),
+                      {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                       QStringLiteral("--name"), title, QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+                       QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("key"),
+                       QStringLiteral("--clearmodifiers"), keys});
+        const bool finished = xdotool.waitForFinished(60000);
+        if (finished && xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0)
+            return true;
+        if (!finished)
+            xdotool.kill();
+        said = xdotool.readAll();
+        if (!finished || !said.contains("BadWindow"))
+            break;
+        QTest::qWait(200);
+    }
+    qWarning("xdotool on \"%s\": %s", qPrintable(title), said.constData());
     return false;
 }
 
