@@ -1,2 +1,0 @@
-// An upward include in angle brackets.
-#include <app/MainForm.h>

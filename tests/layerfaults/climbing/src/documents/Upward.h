@@ -1,2 +1,0 @@
-// An upward include that climbs out of its folder.
-#include "../app/MainForm.h"

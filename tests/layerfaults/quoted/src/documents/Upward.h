@@ -1,2 +1,0 @@
-// An upward include, written plainly.
-#include "app/MainForm.h"
