@@ -213,10 +213,14 @@ void DocumentSlots::renameSlot(int slot, const QString& name)
     slotChanged(slot, DocumentEvent::Refresh);
 }
 
-void DocumentSlots::markSaved(int slot, const DocumentFormat& format, const FileFingerprint& fingerprint)
+void DocumentSlots::markWritten(int slot, const DocumentFormat& format, const FileFingerprint& fingerprint)
 {
     m_formats[std::size_t(slot)] = format;
     setFingerprint(slot, fingerprint);
+}
+
+void DocumentSlots::markSaved(int slot)
+{
     editor(slot)->setDocumentModified(false);
     slotChanged(slot, DocumentEvent::Refresh);
 }

@@ -129,11 +129,15 @@ public:
     // highlighter and the read-only mark stay.
     void clearSlot(int slot);
     // Save As wrote the document to `name`, which is its file from now on
-    // (markSaved says what was written).
+    // (markWritten says what was written).
     void renameSlot(int slot, const QString& name);
-    // The document was just written to its file as `format`, which then was
-    // `fingerprint`: it is not modified any more.
-    void markSaved(int slot, const DocumentFormat& format, const FileFingerprint& fingerprint);
+    // The document's text was just written to its file as `format`, which
+    // then was `fingerprint`. The modified mark is the command's to clear
+    // (markSaved): a save whose follow-up fails keeps it.
+    void markWritten(int slot, const DocumentFormat& format, const FileFingerprint& fingerprint);
+    // The document's last write stands as its saved state: it is not
+    // modified any more.
+    void markSaved(int slot);
 
     // Where the editors go in the window. A slot's notice bar, while it is
     // wanted and the slot is shown, takes the top of that area.

@@ -166,7 +166,7 @@ FileCommands::SaveOutcome FileCommands::writeActiveEditor(const QString& path, b
         m_prompts.error(error);
         return SaveOutcome::Failed;
     }
-    m_slots.markSaved(slot, format, written);
+    m_slots.markWritten(slot, format, written);
     return SaveOutcome::Saved;
 }
 
@@ -175,17 +175,13 @@ FileCommands::SaveOutcome FileCommands::save(bool askOverDiskChange)
     if (m_slots.CurrentFileName().isEmpty())
         return saveAs();
     const QString name = m_slots.CurrentFileName();
-    const int slot = m_slots.CurrentSlot();
-    const bool wasModified = m_slots.ActiveEditor()->isDocumentModified();
     if (const SaveOutcome written = writeActiveEditor(name, askOverDiskChange); written != SaveOutcome::Saved)
         return written;
     // A settings file that cannot be written stops here: the file is written
     // but the document stays marked modified.
-    if (!m_recentFiles.UpdateRecentFiles(name)) {
-        if (wasModified)
-            m_slots.markModified(slot);
+    if (!m_recentFiles.UpdateRecentFiles(name))
         return SaveOutcome::Failed;
-    }
+    m_slots.markSaved(m_slots.CurrentSlot());
     return SaveOutcome::Saved;
 }
 
@@ -202,6 +198,7 @@ FileCommands::SaveOutcome FileCommands::saveAs()
         if (const SaveOutcome written = writeActiveEditor(m_saveDialog.fileName, true); written != SaveOutcome::Saved)
             return written;
         m_slots.renameSlot(m_slots.CurrentSlot(), m_saveDialog.fileName);
+        m_slots.markSaved(m_slots.CurrentSlot());
         outcome = SaveOutcome::Saved;
     }
     // After a cancel the dialog still holds the preset name, so the name

@@ -217,9 +217,10 @@ private slots:
         QTest::newRow("renaming keeps the text and its mark")
             << Operation([](DocumentSlots& d) { d.renameSlot(0, QStringLiteral("/w/new.pas")); }) << "/w/new.pas"
             << true << false << true;
-        QTest::newRow("marking saved clears the mark")
-            << Operation([utf8, written](DocumentSlots& d) { d.markSaved(0, utf8, written); }) << "/w/old.pas" << false
-            << false << false;
+        QTest::newRow("marking saved clears the mark") << Operation([utf8, written](DocumentSlots& d) {
+            d.markWritten(0, utf8, written);
+            d.markSaved(0);
+        }) << "/w/old.pas" << false << false << false;
     }
 
     void eachOperationSetsItsFieldsAndSignalsOnce()
