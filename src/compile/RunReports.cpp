@@ -5,18 +5,20 @@
 
 RunReports::RunReports(QObject* parent)
     : QObject(parent)
-    , m_folder(QDir::tempPath() + QStringLiteral("/quillforge-runs-XXXXXX"))
 {
-    if (m_folder.isValid())
-        m_watcher.addPath(m_folder.path());
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &RunReports::scan);
 }
 
 QString RunReports::newReport()
 {
-    if (!m_folder.isValid())
+    if (!m_folder) {
+        m_folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quillforge-runs-XXXXXX"));
+        if (m_folder->isValid())
+            m_watcher.addPath(m_folder->path());
+    }
+    if (!m_folder->isValid())
         return {};
-    const QString report = m_folder.filePath(QStringLiteral("run%1").arg(++m_count));
+    const QString report = m_folder->filePath(QStringLiteral("run%1").arg(++m_count));
     m_waiting.insert(report);
     return report;
 }
@@ -28,7 +30,7 @@ void RunReports::forget(const QString& report)
 
 void RunReports::scan()
 {
-    const QDir folder(m_folder.path());
+    const QDir folder(m_folder->path());
     for (const QString& name : folder.entryList(QDir::Files)) {
         // The exit code's file appears under the report's own name last.
         if (name.contains(u'.'))

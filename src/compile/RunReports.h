@@ -1,8 +1,8 @@
 // The reports the terminal run's wrapper writes when a program ends (its
 // exit code, and what it wrote to standard error) in a folder of the IDE's
 // own: hands out a report path for each run, notices the report when it
-// appears, reads it, removes it and says so. The compile controller owns it;
-// the folder goes with it.
+// appears, reads it, removes it and says so. The folder is made at the first
+// run, not at start. The compile controller owns it; the folder goes with it.
 #pragma once
 
 #include <QByteArray>
@@ -11,6 +11,8 @@
 #include <QSet>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <memory>
 
 class RunReports : public QObject {
     Q_OBJECT
@@ -31,7 +33,7 @@ signals:
 private:
     void scan();
 
-    QTemporaryDir m_folder;
+    std::unique_ptr<QTemporaryDir> m_folder;
     QFileSystemWatcher m_watcher;
     QSet<QString> m_waiting;
     int m_count = 0;
