@@ -53,6 +53,17 @@ struct VariableReader::Watched {
     QString error;
 };
 
+std::shared_ptr<VariableReader::Watched> VariableReader::startReading(const QString& label, const QString& expression,
+                                                                      const QString& scope)
+{
+    auto watched = std::make_shared<Watched>();
+    watched->label = label;
+    watched->expression = expression;
+    watched->scope = scope;
+    m_reading.push_back(watched);
+    return watched;
+}
+
 VariableReader::VariableReader(NamesOf namesOf, QObject* parent)
     : QObject(parent)
     , m_namesOf(std::move(namesOf))
@@ -142,16 +153,14 @@ void VariableReader::readFrameVariables()
                              counted<QList<FrameVariable>>([this, frame](const QList<FrameVariable>& variables) {
                                  const SourceNames names = m_namesOf(frame.file);
                                  for (const FrameVariable& variable : variables) {
-                                     auto watched = std::make_shared<Watched>();
                                      const bool result = variable.name == QLatin1String("Result");
                                      const bool self = variable.name == QLatin1String("Self");
-                                     watched->label = result || self ? variable.name : names.identifier(variable.name);
-                                     watched->expression = result ? QStringLiteral("RESULT")
-                                         : self                   ? QStringLiteral("this")
-                                                                  : variable.name;
-                                     watched->scope = frame.function;
-                                     watched->value = variable.value;
-                                     m_reading.push_back(watched);
+                                     startReading(result || self ? variable.name : names.identifier(variable.name),
+                                                  result     ? QStringLiteral("RESULT")
+                                                      : self ? QStringLiteral("this")
+                                                             : variable.name,
+                                                  frame.function)
+                                         ->value = variable.value;
                                  }
                              }));
     endRound([this] { readValues(); });
@@ -169,23 +178,15 @@ void VariableReader::readValues()
     if (m_frame && m_frame->isProgramBody() && m_globals) {
         const SourceNames names = m_namesOf(m_programSource);
         for (const auto& [name, cType] : std::as_const(*m_globals)) {
-            auto watched = std::make_shared<Watched>();
-            watched->label = names.identifier(name);
-            watched->expression = name;
-            watched->scope = ProgramScope;
+            const std::shared_ptr<Watched> watched = startReading(names.identifier(name), name, ProgramScope);
             watched->cType = cType;
             watched->typeKnown = true;
-            m_reading.push_back(watched);
             evaluate(watched);
         }
     }
     for (const QString& expression : std::as_const(m_watches)) {
-        auto watched = std::make_shared<Watched>();
-        watched->label = expression;
-        watched->expression = expression;
-        watched->scope = WatchScope;
+        const std::shared_ptr<Watched> watched = startReading(expression, expression, WatchScope);
         watched->isWatch = true;
-        m_reading.push_back(watched);
         evaluate(watched);
     }
     endRound([this] { readTypes(); });

@@ -60,6 +60,8 @@ private:
     std::function<void(const Answer&)> counted(std::function<void(const Answer&)> use);
     void endRound(std::function<void()> next);
 
+    // A new variable or watch of this read, kept with the others.
+    std::shared_ptr<Watched> startReading(const QString& label, const QString& expression, const QString& scope);
     void readFrameVariables();
     void readValues();
     void readTypes();
