@@ -297,12 +297,13 @@ QByteArray RegexSearch::replacementFor(const Occurrence& occurrence) const
     return m_replacement.expand(m_text, occurrence.groups);
 }
 
-int RegexSearch::match(qsizetype from, qsizetype startLimit)
+int RegexSearch::match(qsizetype from, qsizetype startLimit, qsizetype subjectEnd)
 {
     pcre2_set_offset_limit(m_matchContext.get(), PCRE2_SIZE(startLimit - m_subject.start));
+    const qsizetype end = subjectEnd < 0 ? m_subject.end : subjectEnd;
     auto run = [&](const pcre2_code* code) {
         return pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(m_text.constData() + m_subject.start),
-                           PCRE2_SIZE(m_subject.length()), PCRE2_SIZE(from - m_subject.start), 0, m_matchData.get(),
+                           PCRE2_SIZE(end - m_subject.start), PCRE2_SIZE(from - m_subject.start), 0, m_matchData.get(),
                            m_matchContext.get());
     };
     m_refused = false;
@@ -351,12 +352,17 @@ std::optional<Occurrence> RegexSearch::findLineByLine(qsizetype from, qsizetype 
     const qsizetype end = m_subject.end;
     for (qsizetype line = from; line <= startLimit;) {
         const qsizetype lineEnd = Utf8Text::lineEnd(data, end, line);
-        int result = match(line, std::min(startLimit, lineEnd));
+        const qsizetype next = lineEnd >= end ? end : Utf8Text::nextLineStart(data, end, lineEnd);
+        // The line is matched as a subject that ends after its line break, so
+        // that no backtracking can run into the lines below it (a match never
+        // holds a break anyway): a line is skipped only when it is itself too
+        // complex. Anchors keep their meaning there, except that "\Z" also
+        // matches before that break.
+        int result = match(line, std::min(startLimit, lineEnd), next);
         if (result >= 0)
             return occurrence();
         if (lineEnd >= end)
             return std::nullopt;
-        const qsizetype next = Utf8Text::nextLineStart(data, end, lineEnd);
         if (gaveUp(result)) {
             skipLineAt(line);
             // Past that line, the whole rest at once again.

@@ -54,9 +54,9 @@ protected:
     std::optional<Occurrence> findFirst(qsizetype from, qsizetype startLimit) override;
 
 private:
-    // One call of the library: the PCRE2 result code, with the match (if
-    // any) in m_matchData.
-    int match(qsizetype from, qsizetype startLimit);
+    // One call of the library over the subject up to `subjectEnd` (its end
+    // when -1): the PCRE2 result code, with the match (if any) in m_matchData.
+    int match(qsizetype from, qsizetype startLimit, qsizetype subjectEnd = -1);
     std::optional<Occurrence> occurrence() const;
     // After the library gave up somewhere at or after `from`: the search line
     // by line, skipping each line it gives up on.

@@ -797,16 +797,17 @@ private slots:
     }
 
     // An expression too complex for one line: the search goes on past it and
-    // the status panel names the line.
+    // the status panel names the line (whose "y" keeps it from being ruled
+    // out before the expression runs).
     void aLineTooComplexIsNamedInTheStatus()
     {
-        Fixture f(QByteArray(24, 'x') + "\nxxy\n");
+        Fixture f(QByteArray(32, 'x') + "zy\nxxy\n");
         Options options;
         options.regex = true;
         f.prompts.queueDialog(confirmDialog(QStringLiteral("(x+x+)+y"), options));
         f.controller->actSearchExecute();
         QCOMPARE(f.kindsAsked(), QList<Kind>{Kind::Dialog});
-        QCOMPARE(f.selection(), (TextRange{25, 28}));
+        QCOMPARE(f.selection(), (TextRange{35, 38}));
         QCOMPARE(f.status, QStringLiteral("Non parcouru, expression trop complexe : ligne 1"));
     }
 

@@ -412,10 +412,16 @@ private slots:
         row("from a later line, \\A is still the text's start", "a\na", "\\Aa", false, all, {2, End}, None, None);
         row("backward up to the caret, \\z is still the text's end", "ab\nab", "b\\z", true, all, {0, 2}, None, None);
 
-        const QByteArray tooComplex = QByteArray(24, 'x') + "\nxxy\n" + QByteArray(24, 'x') + "\nxxy";
-        row("too complex for one line: the next line is searched", tooComplex, "(x+x+)+y", false, all, all, 25, 28,
+        // A "y" on each long line, so that it is not ruled out before the
+        // expression runs.
+        const QByteArray tooComplex = QByteArray(32, 'x') + "zy\nxxy\n" + QByteArray(32, 'x') + "zy\nxxy";
+        row("too complex for one line: the next line is searched", tooComplex, "(x+x+)+y", false, all, all, 35, 38,
             {0});
-        row("too complex for one line, backward", tooComplex, "(x+x+)+y", true, all, all, 54, 57, {0, 2});
+        row("too complex for one line, backward", tooComplex, "(x+x+)+y", true, all, all, 74, 77, {0, 2});
+        // Each alternative takes the line break: a match from the first line
+        // must not be tried into the long line below it.
+        row("a short line keeps its occurrence beside a long one", "ab\n" + QByteArray(20, 'c'), "(?:\\D|[^k])+x$y|\\b",
+            false, all, all, 0, 0);
 
         row("a selection that cuts a longer match is the subject", "aaa", "a+", false, {0, 2}, {0, 2}, 0, 2);
         row("the selection's start is the subject's start", "ba", "(?<=b)a|\\Aa", false, {1, 2}, {1, 2}, 1, 2);
