@@ -21,6 +21,9 @@ QF_TEST_PACKAGES=(
   texlive-latex-base texlive-latex-recommended lmodern
   dbus-daemon at-spi2-core
 )
+# ... and what the fuzzers add (scripts/fuzz.sh): clang with its libFuzzer
+# and sanitizer run-times.
+QF_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 # Installs the packages of the given lists (names of the arrays above) that
 # are missing.
