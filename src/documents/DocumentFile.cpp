@@ -1,9 +1,10 @@
 #include "documents/DocumentFile.h"
 
+#include "platform/FileReplace.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <future>
 
@@ -123,15 +124,8 @@ bool replaceContents(const QString& path, const QByteArray& fileBytes, QString* 
     } else if (targetInfo.exists() && !targetInfo.isWritable()) {
         // A rename would replace a file the user protected against writing.
         failure = QStringLiteral("le fichier est en lecture seule");
-    } else {
-        QSaveFile file(target);
-        // Unbuffered, so that a full disk shows in the write and not as a
-        // commit that reports success over a truncated file.
-        if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(fileBytes) == fileBytes.size()
-            && file.error() == QFileDevice::NoError && file.commit())
-            return true;
-        failure = file.errorString();
-        file.cancelWriting();
+    } else if (FileReplace::replace(target, {fileBytes}, &failure)) {
+        return true;
     }
     if (reason)
         *reason = failure;

@@ -4,11 +4,11 @@
 // the new text, so every line the write does not concern stays as it was.
 #include "platform/IniFile.h"
 
+#include "platform/FileReplace.h"
 #include "platform/TextCodec.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -367,21 +367,12 @@ bool IniFile::store(const QString& text, QString* errorText)
 {
     if (m_path.isEmpty())
         return fail(errorText, m_path);
-    // QSaveFile writes a temporary file beside the target (the target of a
-    // symbolic link) and renames it over the target on commit, keeping the
-    // target's permissions; until then the old file is untouched. Unbuffered,
-    // because a buffered QSaveFile can fail to write its buffer out at
-    // commit (disk full), yet commit and leave a truncated file in place.
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(errorText, m_path);
+    // The old file stays whole until the new one is complete on the disk;
+    // the target of a symbolic link is written, keeping the link, and keeps
+    // its permissions.
     const QByteArray bytes = TextCodec::encode(text,
                                                m_hasByteOrderMark ? TextEncoding::Utf8WithBom : TextEncoding::Utf8);
-    if (file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
-        return fail(errorText, m_path);
-    }
-    if (!file.commit())
+    if (!FileReplace::replace(m_path, {bytes}, nullptr))
         return fail(errorText, m_path);
     m_text = text;
     index();

@@ -1,5 +1,6 @@
 #include "recovery/SnapshotStore.h"
 
+#include "platform/FileReplace.h"
 #include "platform/Paths.h"
 
 #include <QCoreApplication>
@@ -32,10 +33,7 @@ QByteArray nativePath(const QString& path)
     return QFile::encodeName(path);
 }
 
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
+using FileReplace::systemReason;
 
 // Makes `path` a folder that no one else may read (the folders above it are
 // made as usual). A folder that is already there is left as it is, but for
@@ -79,43 +77,16 @@ bool writeAll(int fd, const char* data, qsizetype size)
     return true;
 }
 
-// Replaces `path` by `parts`, one after the other, so that the file is at all
-// times either the old one or the new one whole, also across a power cut: a
-// temporary file beside it, written, flushed to the disk, renamed over it,
-// and the folder flushed.
-bool replaceAtomically(const QString& folder, const QString& path, std::initializer_list<QByteArrayView> parts,
-                       QString* reason)
+// Replaces `path` by `parts`: at all times either the old snapshot or the new
+// one whole, readable by no one else; a link in its place is replaced, never
+// followed.
+bool replaceAtomically(const QString& path, std::initializer_list<QByteArrayView> parts, QString* reason)
 {
-    const QByteArray temporary = nativePath(path + QStringLiteral(".tmp"));
-    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        *reason = systemReason(errno);
-        return false;
-    }
-    bool ok = ::fchmod(fd, 0600) == 0;
-    for (const QByteArrayView part : parts)
-        ok = ok && writeAll(fd, part.data(), part.size());
-    ok = ok && ::fsync(fd) == 0;
-    int error = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && ::rename(temporary.constData(), nativePath(path).constData()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        ::unlink(temporary.constData());
-        *reason = systemReason(error);
-        return false;
-    }
-    const int folderFd = ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
-    }
-    return true;
+    FileReplace::Options options;
+    options.newFileMode = 0600;
+    options.forceMode = true;
+    options.throughLinks = false;
+    return FileReplace::replace(path, parts, reason, options);
 }
 
 // Removes every file of the folder and the folder.
@@ -235,7 +206,7 @@ bool SnapshotStore::write(const Snapshot& snapshot, QString* reason)
 {
     QString why;
     if (!openRun(&why)
-        || !replaceAtomically(m_runFolder, m_runFolder + QLatin1Char('/') + snapshotName(snapshot.slot),
+        || !replaceAtomically(m_runFolder + QLatin1Char('/') + snapshotName(snapshot.slot),
                               {SnapshotFile::header(snapshot), snapshot.text}, &why)) {
         if (reason)
             *reason = why;

@@ -3,6 +3,7 @@
 // files; and the failures that must never lose or corrupt a file. What the
 // quit does with them is tested on the window (tests/window/tst_quit).
 #include "FileCommandsFixture.h"
+#include "platform/FileReplace.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,8 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <cerrno>
 
 using Kind = ScriptedPrompts::Kind;
 using Answer = Prompts::Answer;
@@ -623,6 +626,68 @@ private slots:
         QCOMPARE(f.documents.CurrentFileName(), original);
         QVERIFY(f.active()->isDocumentModified());
         QCOMPARE(f.readFile(original), QByteArray("orig\n"));
+    }
+
+    // The disk refusing each step of a save (the folder made read-only
+    // between the question and the write, a full disk, an I/O error at the
+    // flush or the rename): the error names the file and the system's reason,
+    // the text stays in the editor and modified, the file keeps its bytes;
+    // the same save goes through once the disk takes it again.
+    void saveRefusedByTheDisk_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("error");
+        QTest::newRow("folder made read-only") << int(WriteFaults::Step::Create) << EACCES;
+        QTest::newRow("disk full") << int(WriteFaults::Step::Write) << ENOSPC;
+        QTest::newRow("I/O error at the flush") << int(WriteFaults::Step::Sync) << EIO;
+        QTest::newRow("I/O error at the rename") << int(WriteFaults::Step::Rename) << EIO;
+    }
+    void saveRefusedByTheDisk()
+    {
+        QFETCH(int, step);
+        QFETCH(int, error);
+        FileCommandsFixture f;
+        const QString path = f.writeDocument(QStringLiteral("prog.pas"), "begin\nend.\n");
+        f.open(path);
+        f.type(QStringLiteral("x := 1;\n"));
+        f.prompts.takeAsked();
+        WriteFaults::inject(WriteFaults::Step(step), error, QStringLiteral("prog.pas"));
+        QVERIFY(!f.commands->actFileSaveExecute());
+        WriteFaults::clear();
+        const auto asked = f.prompts.takeAsked();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked[0].kind, Kind::Error);
+        QVERIFY2(asked[0].text.contains(QDir::toNativeSeparators(path)), qPrintable(asked[0].text));
+        QVERIFY2(asked[0].text.contains(FileReplace::systemReason(error)), qPrintable(asked[0].text));
+        QCOMPARE(f.active()->text(), QStringLiteral("x := 1;\nbegin\nend.\n"));
+        QVERIFY(f.active()->isDocumentModified());
+        QCOMPARE(f.readFile(path), QByteArray("begin\nend.\n"));
+        QCOMPARE(QDir(QFileInfo(path).path()).entryList({QStringLiteral("prog.pas*")}, QDir::Files),
+                 QStringList{QStringLiteral("prog.pas")});
+
+        QVERIFY(f.commands->actFileSaveExecute());
+        QCOMPARE(f.readFile(path), QByteArray("x := 1;\nbegin\nend.\n"));
+        QVERIFY(!f.active()->isDocumentModified());
+    }
+
+    // The settings file refused (a full disk) when an open writes the recent
+    // files: said, the old settings file whole, the document opened.
+    void settingsRefusedByTheDisk()
+    {
+        FileCommandsFixture f;
+        QVERIFY(f.recentFiles->SaveSettings());
+        const QByteArray before = f.readFile(f.settingsFile());
+        const QString path = f.writeDocument(QStringLiteral("s.pas"), "text\n");
+        f.prompts.takeAsked();
+        WriteFaults::inject(WriteFaults::Step::Write, ENOSPC, QFileInfo(f.settingsFile()).fileName());
+        f.open(path);
+        WriteFaults::clear();
+        const auto asked = f.prompts.takeAsked();
+        QCOMPARE(asked.size(), 2); // the open dialog, then the error
+        QCOMPARE(asked[1].kind, Kind::Error);
+        QCOMPARE(asked[1].text, QStringLiteral("Impossible d'écrire dans ") + f.settingsFile());
+        QCOMPARE(f.readFile(f.settingsFile()), before);
+        QCOMPARE(f.active()->text(), QStringLiteral("text\n"));
     }
 
     void saveToAnImmutableFile()

@@ -4,11 +4,14 @@
 // replaced, and writes that fail without touching an existing file.
 #include "CommandFixture.h"
 #include "OutputTestSupport.h"
+#include "platform/FileReplace.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+
+#include <cerrno>
 
 using namespace OutputTest;
 using Kind = ScriptedPrompts::Kind;
@@ -250,27 +253,43 @@ private slots:
         QVERIFY(readFile(existing).startsWith("\\documentclass"));
     }
 
+    // Refused by the file system, or by the disk at a step of the write
+    // over an earlier export (which then stays as it was).
     void failedWriteIsReported_data()
     {
         QTest::addColumn<QString>("chosen");
-        QTest::newRow("folder does not exist") << "missing/sub/out.html";
-        QTest::newRow("name is a folder") << "afolder.html";
+        QTest::addColumn<int>("step"); // -1: no failure injected
+        QTest::addColumn<int>("error");
+        QTest::newRow("folder does not exist") << "missing/sub/out.html" << -1 << 0;
+        QTest::newRow("name is a folder") << "afolder.html" << -1 << 0;
+        QTest::newRow("disk full over an export") << "old.html" << int(WriteFaults::Step::Write) << ENOSPC;
+        QTest::newRow("I/O error at the rename") << "old.html" << int(WriteFaults::Step::Rename) << EIO;
     }
 
     void failedWriteIsReported()
     {
         QFETCH(QString, chosen);
+        QFETCH(int, step);
+        QFETCH(int, error);
         CommandFixture f;
         QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("afolder.html")));
+        QVERIFY(writeFile(f.path(QStringLiteral("old.html")), "old"));
         f.load(Source, f.path(QStringLiteral("prog.pas")));
         f.prompts.queueSave(f.path(chosen));
+        f.prompts.queueAnswer(Answer::Yes); // replace the earlier export
+        if (step >= 0)
+            WriteFaults::inject(WriteFaults::Step(step), error, QStringLiteral(".html"));
         f.controller->mnuhtmlClick();
+        WriteFaults::clear();
         const auto asked = f.prompts.asked();
-        QCOMPARE(kinds(asked), (QList<Kind>{Kind::Save, Kind::Error}));
+        QCOMPARE(asked.last().kind, Kind::Error);
         const QString prefix = QStringLiteral("Impossible de créer le fichier \"%1\". ")
                                    .arg(QDir::toNativeSeparators(f.path(chosen)));
-        QVERIFY2(asked.at(1).text.startsWith(prefix), qPrintable(asked.at(1).text));
-        QVERIFY2(asked.at(1).text.size() > prefix.size(), "the system's reason follows");
+        QVERIFY2(asked.last().text.startsWith(prefix), qPrintable(asked.last().text));
+        QVERIFY2(asked.last().text.size() > prefix.size(), "the system's reason follows");
+        if (step >= 0)
+            QCOMPARE(asked.last().text.mid(prefix.size()), FileReplace::systemReason(error));
+        QCOMPARE(readFile(f.path(QStringLiteral("old.html"))), QByteArray("old"));
         QCOMPARE(f.editor->utf8Text(), Source);
         QVERIFY(!f.editor->isDocumentModified());
     }

@@ -8,6 +8,7 @@
 #include "documents/SlotEditor.h"
 #include "i18n/ApplyLanguage.h"
 #include "i18n/TextTable.h"
+#include "platform/FileReplace.h"
 #include "platform/Preferences.h"
 #include "platform/ScriptedPrompts.h"
 #include "recovery/DocumentBackup.h"
@@ -23,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <cerrno>
 
 using Kind = ScriptedPrompts::Kind;
 using Answer = Prompts::Answer;
@@ -319,6 +322,41 @@ private slots:
         // The editor goes on.
         QCOMPARE(run.editor(0)->utf8Text(), QByteArray("ab"));
         QFile::remove(recovery());
+    }
+
+    // The disk refusing every step of a snapshot's write, again and again:
+    // said once, then quiet; the editor goes on untouched and the snapshot
+    // written before stays whole.
+    void aRefusedSnapshotIsSaidOnce_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("error");
+        QTest::newRow("folder refuses the file") << int(WriteFaults::Step::Create) << EACCES;
+        QTest::newRow("disk full") << int(WriteFaults::Step::Write) << ENOSPC;
+        QTest::newRow("I/O error at the flush") << int(WriteFaults::Step::Sync) << EIO;
+        QTest::newRow("I/O error at the rename") << int(WriteFaults::Step::Rename) << EIO;
+    }
+    void aRefusedSnapshotIsSaidOnce()
+    {
+        QFETCH(int, step);
+        QFETCH(int, error);
+        Run run(recovery(), settingsFolder());
+        run.type(0, QStringLiteral("kept"));
+        run.backup->flush();
+        QCOMPARE(snapshotText(recovery(), 0), QByteArray("kept"));
+        WriteFaults::inject(WriteFaults::Step(step), error, QStringLiteral(".snapshot"), 1000);
+        for (const char* more : {"a", "b", "c"}) {
+            run.type(0, QLatin1String(more));
+            run.backup->flush();
+        }
+        WriteFaults::clear();
+        const auto asked = run.prompts.takeAsked();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked[0].kind, Kind::Inform);
+        QVERIFY2(asked[0].text.contains(FileReplace::systemReason(error)), qPrintable(asked[0].text));
+        QCOMPARE(run.editor(0)->utf8Text(), QByteArray("keptabc"));
+        QCOMPARE(snapshotText(recovery(), 0), QByteArray("kept"));
+        QCOMPARE(snapshotFiles(recovery()).size(), 1);
     }
 
     void switchedOffNothingIsKept()

@@ -270,13 +270,16 @@ private slots:
             }
             QDir folder(state.path());
             const QString run = folder.entryList({QStringLiteral("run-*")}, QDir::Dirs).value(0);
-            const QString temporary = folder.filePath(run + QStringLiteral("/slot0.snapshot.tmp"));
+            // The temporary file beside the snapshot, "slot0.snapshot.XXXXXX".
+            auto temporaries = [&] {
+                return QDir(folder.filePath(run)).entryList({QStringLiteral("slot0.snapshot.*")}, QDir::Files);
+            };
             QElapsedTimer waited;
             waited.start();
-            while (!QFileInfo::exists(temporary) && waited.elapsed() < 30000) { }
+            while (temporaries().isEmpty() && waited.elapsed() < 30000) { }
             writer.kill();
             QVERIFY(writer.waitForFinished());
-            QVERIFY(QFileInfo::exists(temporary));
+            QVERIFY(!temporaries().isEmpty());
 
             RecoveryList list(state.path());
             QCOMPARE(list.entries().size(), 1);
