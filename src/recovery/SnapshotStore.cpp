@@ -27,6 +27,9 @@ namespace {
 constexpr char LockName[] = "lock";
 constexpr char RunPrefix[] = "run-";
 constexpr char SnapshotSuffix[] = ".snapshot";
+// Where a snapshot's header must end: its fields and a file name, even one
+// of the longest, percent-encoded, take far less.
+constexpr qint64 HeaderLimit = 64 * 1024;
 
 QByteArray nativePath(const QString& path)
 {
@@ -34,6 +37,21 @@ QByteArray nativePath(const QString& path)
 }
 
 using FileReplace::systemReason;
+
+// 0 when `path` is a folder of this user's own (not a link to one), else why
+// it cannot hold the recovery's files: another user could read them or plant
+// snapshots there, and a link leads the writes elsewhere.
+int privateFolderError(const QString& path)
+{
+    struct stat info { };
+    if (::lstat(nativePath(path).constData(), &info) != 0)
+        return errno;
+    if (S_ISLNK(info.st_mode))
+        return ELOOP;
+    if (!S_ISDIR(info.st_mode))
+        return ENOTDIR;
+    return info.st_uid == ::geteuid() ? 0 : EPERM;
+}
 
 // Makes `path` a folder that no one else may read (the folders above it are
 // made as usual). A folder that is already there is left as it is, but for
@@ -57,7 +75,14 @@ bool makePrivateFolder(const QString& path, bool ours, QString* reason)
         *reason = systemReason(ENOTDIR);
         return false;
     }
-    if (ours && (info.st_mode & 07777) != 0700 && info.st_uid == ::geteuid())
+    if (!ours)
+        return true;
+    // The recovery folder is never a link to elsewhere nor another user's.
+    if (const int error = privateFolderError(path)) {
+        *reason = systemReason(error);
+        return false;
+    }
+    if ((info.st_mode & 07777) != 0700)
         ::chmod(native.constData(), 0700);
     return true;
 }
@@ -241,6 +266,9 @@ void SnapshotStore::endRun()
 
 RecoveryList::RecoveryList(const QString& recoveryFolder, const QString& ownRunFolder)
 {
+    // A recovery folder that is a link or another user's is not read at all.
+    if (privateFolderError(recoveryFolder) != 0)
+        return;
     const QDir root(recoveryFolder);
     const QString own = QFileInfo(ownRunFolder).fileName();
     // A run folder that is a link leads outside the recovery folder: it is
@@ -276,7 +304,17 @@ RecoveryList::RecoveryList(const QString& recoveryFolder, const QString& ownRunF
             entry.runFolder = run.folder;
             QFile snapshotFile(entry.path);
             const bool read = snapshotFile.open(QIODevice::ReadOnly);
-            const SnapshotFile::Decoded decoded = SnapshotFile::decode(read ? snapshotFile.readAll() : QByteArray());
+            // The header first: a file whose size is not the one its header
+            // gives is damaged without reading the rest (an enormous file of
+            // garbage neither delays the start nor fills the memory).
+            const QByteArray head = read ? snapshotFile.peek(HeaderLimit) : QByteArray();
+            SnapshotFile::Decoded decoded = SnapshotFile::decode(head);
+            const qsizetype headerEnd = head.indexOf("\n\n");
+            const qint64 size = snapshotFile.size();
+            const bool sizeAgrees = headerEnd >= 0 && decoded.textLength >= 0 && decoded.textLength <= size
+                && size - decoded.textLength == headerEnd + 2;
+            if (sizeAgrees && !decoded.whole)
+                decoded = SnapshotFile::decode(snapshotFile.readAll());
             entry.damaged = !read || !decoded.whole;
             entry.header = decoded.snapshot;
             entry.header.text.clear();

@@ -211,6 +211,67 @@ private slots:
         QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), before);
     }
 
+    // A recovery folder that is a link to another place or another user's
+    // folder is neither read nor written: what a dead run left there is not
+    // listed, nothing lands in it, and a write says why.
+    void aRecoveryFolderNotOursIsLeftAlone_data()
+    {
+        QTest::addColumn<bool>("isALink");
+        QTest::newRow("a link to another folder") << true;
+        QTest::newRow("another user's folder") << false;
+    }
+    void aRecoveryFolderNotOursIsLeftAlone()
+    {
+        QFETCH(bool, isALink);
+        QTemporaryDir state;
+        const QString elsewhere = state.filePath(QStringLiteral("elsewhere"));
+        {
+            SnapshotStore ended(elsewhere);
+            QVERIFY(ended.write(makeSnapshot(0, QStringLiteral("/w/essai.pas"), "program essai;\n"), nullptr));
+        }
+        QString recovery = elsewhere;
+        if (isALink) {
+            recovery = state.filePath(QStringLiteral("recovery"));
+            QVERIFY(QFile::link(elsewhere, recovery));
+        } else {
+            if (::geteuid() != 0)
+                QSKIP("giving a folder to another user takes root");
+            QVERIFY(::chown(QFile::encodeName(elsewhere).constData(), 65534, 65534) == 0);
+        }
+        auto contents = [&] {
+            QStringList all;
+            for (const QString& run : QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+                all << run + u':' + QDir(elsewhere + u'/' + run).entryList(QDir::Files).join(u',');
+            return all;
+        };
+        const QStringList before = contents();
+
+        QVERIFY(RecoveryList(recovery).entries().isEmpty());
+        SnapshotStore store(recovery);
+        QString reason;
+        QVERIFY(!store.write(makeSnapshot(1, QString(), "mine"), &reason));
+        QVERIFY(!reason.isEmpty());
+        QCOMPARE(contents(), before);
+    }
+
+    // A snapshot file far larger than its header says (an enormous file of
+    // garbage, sparse here) is listed as damaged without being read.
+    void anEnormousSnapshotIsDamagedUnread()
+    {
+        QTemporaryDir state;
+        QString path;
+        {
+            SnapshotStore ended(state.path());
+            QVERIFY(ended.write(makeSnapshot(0, QStringLiteral("/w/big.pas"), "program big;\n"), nullptr));
+            path = ended.runFolder() + QStringLiteral("/slot0.snapshot");
+        }
+        QVERIFY(::truncate(QFile::encodeName(path).constData(), qint64(64) << 30) == 0);
+        RecoveryList list(state.path());
+        QCOMPARE(list.entries().size(), 1);
+        QVERIFY(list.entries().first().damaged);
+        QCOMPARE(list.entries().first().header.fileName, QStringLiteral("/w/big.pas"));
+    }
+
     void damagedSnapshotsAreListedButNeverLoaded_data()
     {
         QTest::addColumn<Damage>("damage");
