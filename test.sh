@@ -8,3 +8,7 @@ qf_install_missing QF_RUN_PACKAGES QF_TEST_PACKAGES
 qf_build
 cd build
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
+# The GUI-less bottom layers again, under AddressSanitizer and
+# UndefinedBehaviorSanitizer (scripts/sanitize.sh runs the whole suite so).
+cd ..
+scripts/sanitize.sh --layers "pascal platform"
