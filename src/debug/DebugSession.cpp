@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <cctype>
 #include <csignal>
 #include <memory>
 #include <sys/types.h>
@@ -138,6 +139,25 @@ void DebugSession::start(const StartOptions& options)
          });
     if (!options.terminal.isEmpty())
         execute(QByteArrayLiteral("-inferior-tty-set ") + miQuoted(options.terminal));
+    // gdb otherwise starts the program through a shell, which would expand
+    // "$(x)" or act on ";" in an argument; without one it splits the
+    // argument line itself, where a backslash makes any character literal.
+    execute(QByteArrayLiteral("-gdb-set startup-with-shell off"));
+    if (!options.arguments.isEmpty()) {
+        QByteArray command = QByteArrayLiteral("-exec-arguments");
+        for (const QString& argument : options.arguments) {
+            QByteArray word;
+            for (const char c : argument.toLocal8Bit()) {
+                if (!std::isalnum(static_cast<unsigned char>(c)))
+                    word.append('\\');
+                word.append(c);
+            }
+            // An empty argument is still one word. gdb takes this command's
+            // text as it stands, without reading MI quotes in it.
+            command += ' ' + (word.isEmpty() ? QByteArrayLiteral("''") : word);
+        }
+        execute(command);
+    }
     send(QByteArrayLiteral("-break-insert ") + RuntimeErrorEntry, [this](const MiRecord& result, const QString&) {
         // A run-time library without that entry only means such errors are
         // not caught: nothing to tell.
