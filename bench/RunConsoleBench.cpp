@@ -41,9 +41,11 @@ const QByteArray FirstLineProgram = "program first;\nbegin\n  writeln('premiere 
 const QByteArray FloodProgram = "program flood;\nvar i: longint;\nbegin\n  i := 0;\n"
                                 "  while true do begin writeln('ligne ', i); inc(i); end;\nend.\n";
 
-// Builds `source` in `folder`; the executable's path, empty when it failed.
-QString build(const QTemporaryDir& folder, const QString& name, const QByteArray& source)
+// Builds `source` in `folder`; the executable's path, empty (and said)
+// when it failed.
+QString build(const QTemporaryDir& folder, const char* caseName, const QByteArray& source)
 {
+    const QString name = QString::fromLatin1(caseName);
     QFile file(folder.filePath(name + QStringLiteral(".pas")));
     if (!file.open(QIODevice::WriteOnly) || file.write(source) != source.size())
         return {};
@@ -53,7 +55,10 @@ QString build(const QTemporaryDir& folder, const QString& name, const QByteArray
     fpc.start(QStringLiteral("fpc"), {QStringLiteral("-v0"), file.fileName()});
     fpc.waitForFinished(120000);
     const QString exe = folder.filePath(name);
-    return fpc.exitCode() == 0 && QFileInfo(exe).isExecutable() ? exe : QString();
+    if (fpc.exitCode() == 0 && QFileInfo(exe).isExecutable())
+        return exe;
+    std::fprintf(stderr, "quillforge-bench %s: fpc could not build the program\n", caseName);
+    return {};
 }
 
 double residentMb()
@@ -101,11 +106,9 @@ int runFirstLineBench(const QStringList& arguments, int runs)
         return 2;
     }
     QTemporaryDir folder;
-    const QString exe = build(folder, QStringLiteral("first"), FirstLineProgram);
-    if (exe.isEmpty()) {
-        std::fprintf(stderr, "quillforge-bench run-first-line: fpc could not build the program\n");
+    const QString exe = build(folder, "run-first-line", FirstLineProgram);
+    if (exe.isEmpty())
         return 1;
-    }
     BenchIde ide;
     ConsoleController& console = ide.probe.part<ConsoleController>();
     QPlainTextEdit* output = ide.probe.child<QPlainTextEdit>("ConsoleOutput");
@@ -155,11 +158,9 @@ int runFloodBench(const QStringList& arguments, int)
         return 2;
     }
     QTemporaryDir folder;
-    const QString exe = build(folder, QStringLiteral("flood"), FloodProgram);
-    if (exe.isEmpty()) {
-        std::fprintf(stderr, "quillforge-bench run-flood: fpc could not build the program\n");
+    const QString exe = build(folder, "run-flood", FloodProgram);
+    if (exe.isEmpty())
         return 1;
-    }
     BenchIde ide;
     ConsoleController& console = ide.probe.part<ConsoleController>();
     SlotEditor* editor = ide.probe.ActiveEditor();

@@ -107,6 +107,14 @@ void ConsolePage::showText(const ConsoleText& text)
         added += text.currentLine();
         if (cursor.selectedText() != added)
             cursor.insertText(added);
+        // The text drops old lines by their characters too (a program that
+        // writes long lines): the page holds no more than the text keeps.
+        const int excess = m_output->document()->blockCount() - int(kept.size()) - 1;
+        if (excess > 0) {
+            QTextCursor top(m_output->document());
+            top.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, excess);
+            top.removeSelectedText();
+        }
     }
     m_shownCompleted = completed;
     if (text.droppedCount() != m_shownDropped) {

@@ -545,6 +545,38 @@ private slots:
         }
         QCOMPARE(f.prompts.pendingReplies(), 0);
     }
+
+    // The page brought up to date piece by piece shows exactly the text,
+    // also when lines go for their characters rather than their number.
+    void pageFollowsTheText_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("pieces");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("characters");
+        QTest::newRow("prompt, echo, carriage return over a pending line")
+            << QList<QByteArray>{"Entrez : ", "21\r\n", "50%\r", "100%\r\n", "fin"} << 100 << 1000;
+        QTest::newRow("more lines than kept in one refresh")
+            << QList<QByteArray>{"a\nb\nc\nd\ne\nf\n", "g"} << 3 << 1000;
+        QTest::newRow("long lines dropped by their characters")
+            << QList<QByteArray>{QByteArray(30, 'x') + '\n', QByteArray(30, 'y') + '\n', QByteArray(30, 'z') + '\n',
+                                 "w\n"}
+            << 100 << 50;
+    }
+
+    void pageFollowsTheText()
+    {
+        QFETCH(QList<QByteArray>, pieces);
+        QFETCH(int, lines);
+        QFETCH(int, characters);
+        ConsolePage page;
+        ConsoleText text(TextEncoding::Utf8, {.lines = lines, .characters = characters, .lineLength = 100});
+        page.clear(lines);
+        for (const QByteArray& piece : pieces) {
+            text.feed(piece);
+            page.showText(text);
+            QCOMPARE(page.output()->toPlainText(), text.text());
+        }
+    }
 };
 
 QTEST_MAIN(TestConsoleRun)

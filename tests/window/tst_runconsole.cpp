@@ -12,6 +12,7 @@
 #include "documents/DocumentSlots.h"
 #include "platform/Preferences.h"
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -81,6 +82,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(pageText(w).contains(QStringLiteral("Programme terminé (code 0) en ")), 20000);
         QVERIFY(pageText(w).startsWith(QStringLiteral("Entrez un nombre : 21\nLe double est 42\n")));
         QVERIFY(!w.action("Arreter1")->isEnabled());
+
+        // The transcript stays, and the Copy command copies it.
+        auto* output = w.child<QPlainTextEdit>("ConsoleOutput");
+        QApplication::setActiveWindow(&f.window());
+        output->setFocus();
+        output->selectAll();
+        w.action("EditCopy1")->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), output->toPlainText());
     }
 
     void ctrlF2StopsARunawayProgram()
