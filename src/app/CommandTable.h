@@ -175,6 +175,12 @@ inline constexpr Command CommandTable[] = {
      .caption = {"menus", "MenBreakCapt"}, .shortcut = QKeyCombination(Qt::Key_F5)},
     {.id = CommandId::StopProgram, .objectName = "Arreter1", .menu = "outils1", .caption = {"menus", "MenStopCapt"},
      .shortcut = Qt::CTRL | Qt::Key_F2, .enabled = false},
+    // The run console in the results pane, and what a run is given.
+    {.objectName = "NRun", .kind = CommandKind::Separator, .menu = "outils1"},
+    {.id = CommandId::RunInWindow, .objectName = "mnuRunInWindow", .menu = "outils1",
+     .caption = {"menus", "MenRunWinCapt"}, .shortcut = Qt::CTRL | Qt::Key_F5, .enabled = false},
+    {.id = CommandId::RunParameters, .objectName = "mnuRunParameters", .menu = "outils1",
+     .caption = {"menus", "MenRunParamsCapt"}},
     {.objectName = "MnuOptions", .kind = CommandKind::Menu, .caption = {"menus", "menOptCapt"}},
     {.id = CommandId::CompilerOptions, .objectName = "Optionsdecompilation1", .menu = "MnuOptions",
      .caption = {"menus", "menoptCCapt"}},
@@ -218,10 +224,9 @@ struct ResultsPage {
     bool fromStart = true;
 };
 inline constexpr ResultsPage ResultsPages[] = {
-    {"tabcompiler", {"menus", "TabcompCapt"}, 12},
-    {"Resource", {"menus", "TabResCapt"}, 1},
-    {"Tabcom", {"menus", "TabComCapt"}, 12},
-    {"Debogage", {"menus", "TabDebugCapt"}, 13, false},
+    {"tabcompiler", {"menus", "TabcompCapt"}, 12},     {"Resource", {"menus", "TabResCapt"}, 1},
+    {"Tabcom", {"menus", "TabComCapt"}, 12},           {"Debogage", {"menus", "TabDebugCapt"}, 13, false},
+    {"Execution", {"menus", "TabRunCapt"}, 13, false},
 };
 
 namespace CommandTableDetail {

@@ -12,6 +12,8 @@
 #include "app/ResultsPaneView.h"
 #include "app/Splash.h"
 #include "compile/CompileController.h"
+#include "compile/ConsoleController.h"
+#include "compile/ConsolePage.h"
 #include "debug/DebugController.h"
 #include "debug/DebugView.h"
 #include "documents/DiskChangeWatcher.h"
@@ -136,6 +138,9 @@ TMainForm::TMainForm(const QString& programDir, Prompts& prompts, const QStringL
     // creation: the dialog takes its texts from the TextTable just filled.
     CompileController::Hooks compileHooks;
     compileHooks.saveActiveDocument = [this] { return m_fileCommands->actFileSaveExecute(); };
+    compileHooks.runInWindow = [this](const ConsoleLaunch& launch, TextEncoding encoding) {
+        return m_consoleController->run(launch, encoding);
+    };
     m_compileController = std::make_unique<CompileController>(*m_slots, *m_results, m_prompts, texts, m_settings,
                                                               m_programDir, *m_preferences, compileHooks, this);
     SearchController::Hooks searchHooks;
@@ -147,6 +152,7 @@ TMainForm::TMainForm(const QString& programDir, Prompts& prompts, const QStringL
     DebugController::Hooks debugHooks;
     m_debugController = std::make_unique<DebugController>(*m_slots, *m_compileController, *m_results, m_prompts, texts,
                                                           *m_debugView, debugHooks, this);
+    m_consoleController = std::make_unique<ConsoleController>(*m_consolePage, *m_results, m_prompts, texts, this);
     m_editingCommands = std::make_unique<EditingCommands>(*m_slots, *m_preferences, this);
     wireCommands();
 
@@ -354,6 +360,9 @@ void TMainForm::buildResultsPane(QWidget* client)
     // The debugger's page, shown from the first start of the debugger.
     m_debugView = new DebugView;
     m_results->addPage(ResultsPane::Tab::Debug, m_debugView);
+    // The run console's page, shown from the first run in the window.
+    m_consolePage = new ConsolePage;
+    m_results->addPage(ResultsPane::Tab::Console, m_consolePage);
 
     m_btntab = new QPushButton(client);
     m_btntab->setObjectName(QStringLiteral("btntab"));
@@ -470,8 +479,7 @@ void TMainForm::wireCommands()
     onTriggered(CommandId::StepOut, debug, &DebugController::stepOut);
     onTriggered(CommandId::RunToCursor, debug, &DebugController::runToCursor);
     onTriggered(CommandId::ToggleBreakpoint, debug, &DebugController::toggleBreakpoint);
-    onTriggered(CommandId::StopProgram, debug, &DebugController::stopProgram);
-    paintCommandStatesOf(debug);
+    wireRunConsole();
     connect(debug, &DebugController::statusTextChanged, this, [this](const QString& text) {
         m_debugStatus->setText(text);
         m_debugStatus->setVisible(!text.isEmpty());
@@ -499,7 +507,39 @@ void TMainForm::wireCommands()
         showStatus(m_slots->status());
         m_compileController->applyLanguage();
         m_debugController->applyLanguage();
+        m_consoleController->applyLanguage();
     });
+}
+
+// Ctrl+F5, the run parameters, and Ctrl+F2, which ends the program run in
+// the window as well as the debugged one: it applies while either runs.
+void TMainForm::wireRunConsole()
+{
+    CompileController* compile = m_compileController.get();
+    ConsoleController* console = m_consoleController.get();
+    DebugController* debug = m_debugController.get();
+    onTriggered(CommandId::RunInWindow, compile, &CompileController::compileAndRunInWindowClick);
+    onTriggered(CommandId::RunParameters, compile, &CompileController::runParametersClick);
+    onTriggered(CommandId::StopProgram, this, [console, debug] {
+        if (console->isRunning())
+            console->stop();
+        else
+            debug->stopProgram();
+    });
+    connect(debug, &DebugController::commandStatesChanged, this, [this, console](CommandStates states) {
+        for (CommandState& state : states) {
+            if (state.id == CommandId::StopProgram) {
+                m_debugCanStop = state.enabled;
+                state.enabled = state.enabled || console->isRunning();
+            }
+        }
+        paintCommandStates(states);
+    });
+    debug->publishCommandStates();
+    connect(console, &ConsoleController::runningChanged, this, [this](bool running) {
+        paintCommandStates({{CommandId::StopProgram, running || m_debugCanStop}});
+    });
+    connect(console, &ConsoleController::runtimeError, compile, &CompileController::showWindowRunError);
 }
 
 void TMainForm::layoutClient()
@@ -643,6 +683,9 @@ bool TMainForm::QuitProgram()
 {
     // A program under the debugger is ended first, when the user agrees.
     if (!m_debugController->closeQuery())
+        return false;
+    // So is a program running in the window.
+    if (!m_consoleController->closeQuery())
         return false;
     if (!m_fileCommands->AskSaveAll())
         return false;

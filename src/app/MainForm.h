@@ -26,6 +26,8 @@ class QStatusBar;
 class QTabBar;
 class QToolBar;
 class CompileController;
+class ConsoleController;
+class ConsolePage;
 class DebugController;
 class DebugView;
 class DiskChangeWatcher;
@@ -111,6 +113,7 @@ private:
     void TabfichiersChange();
     void showSlotTab(int slot);
     void handleDroppedUrls(const QList<QUrl>& urls);
+    void wireRunConsole();
     void Quitter1Click();
 
     CommandObjects& command(CommandId id) { return m_commands[std::size_t(id)]; }
@@ -129,6 +132,7 @@ private:
     QTabBar* m_tabfichiers = nullptr;
     ResultsPaneView* m_results = nullptr;
     DebugView* m_debugView = nullptr;
+    ConsolePage* m_consolePage = nullptr;
     QLabel* m_debugStatus = nullptr;
     QPushButton* m_btntab = nullptr;
     QStatusBar* m_statusbar = nullptr;
@@ -151,6 +155,10 @@ private:
     std::unique_ptr<SearchController> m_searchController;
     std::unique_ptr<OutputController> m_outputController;
     std::unique_ptr<DebugController> m_debugController;
+    std::unique_ptr<ConsoleController> m_consoleController;
+    // Whether the debugger says Ctrl+F2 applies; it applies as well while a
+    // program runs in the window.
+    bool m_debugCanStop = false;
     std::unique_ptr<EditingCommands> m_editingCommands;
 };
 

@@ -4,6 +4,7 @@
 #include "compile/CompilerMessages.h"
 #include "compile/OptionsDialog.h"
 #include "compile/ResourceCompile.h"
+#include "compile/RunParametersDialog.h"
 #include "compile/RunReports.h"
 #include "compile/TerminalLauncher.h"
 #include "documents/DocumentSlots.h"
@@ -11,10 +12,13 @@
 #include "documents/ResultsPane.h"
 #include "documents/SlotEditor.h"
 #include "i18n/TextTable.h"
+#include "pascal/ScreenUnits.h"
+#include "platform/FormatText.h"
 #include "platform/Paths.h"
 #include "platform/Preferences.h"
 #include "platform/Prompts.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -143,15 +147,83 @@ void CompileController::ReportExeLocked(const QString& exeName)
 
 QByteArray CompileController::CompileAndRun(const QString& name)
 {
+    return compileAndRunIn(name, RunPlace::Terminal);
+}
+
+QByteArray CompileController::CompileAndRunInWindow(const QString& name)
+{
+    return compileAndRunIn(name, RunPlace::Window);
+}
+
+QByteArray CompileController::compileAndRunIn(const QString& name, RunPlace place)
+{
     const QByteArray output = CompileFile(name);
     // Nothing to start after a script, a settings file, no file or a locked
     // executable; nor when the compilation produced no executable.
     if (output.isEmpty() || m_lastExecutable.isEmpty() || !QFileInfo(m_lastExecutable).isFile())
         return output;
+    const RunParameters parameters = runParameters();
+    if (place == RunPlace::Window && m_hooks.runInWindow) {
+        // The units are read from the file compiled; their names are ASCII,
+        // whatever the file's encoding.
+        QFile source(name);
+        const QByteArray text = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
+        const QString unit = screenUnitUsed(std::string_view(text.constData(), std::size_t(text.size())));
+        if (unit.isEmpty()) {
+            ConsoleLaunch launch;
+            launch.program = QFileInfo(m_lastExecutable).absoluteFilePath();
+            launch.arguments = parameters.argumentList();
+            launch.workingDir = parameters.workingDirFor(m_sourceDir);
+            launch.inputFile = parameters.inputFileFor(m_sourceDir);
+            m_runSourceDir = m_sourceDir;
+            m_hooks.runInWindow(launch, m_slots.format(m_slots.CurrentSlot()).encoding);
+            return output;
+        }
+        m_slots.showNotice(formatText(m_texts.value({"console", "terminal_crt"}), {unit}).value_or(unit));
+    }
+    runInTerminal(parameters);
+    return output;
+}
+
+void CompileController::runInTerminal(const RunParameters& parameters)
+{
+    const QString workingDir = parameters.workingDirFor(m_sourceDir);
+    if (!QFileInfo(workingDir).isDir()) {
+        m_prompts.error(formatText(m_texts.value({"console", "dossier_absent"}), {workingDir}).value_or(workingDir));
+        return;
+    }
     m_runReport = m_runReports->newReport();
     m_runSourceDir = m_sourceDir;
-    TerminalLauncher(m_settings.readString(TerminalSetting)).start(m_lastExecutable, m_sourceDir, m_runReport);
-    return output;
+    TerminalLauncher(m_settings.readString(TerminalSetting))
+        .start(m_lastExecutable, workingDir, m_runReport, parameters.argumentList(),
+               parameters.inputFileFor(m_sourceDir));
+}
+
+RunParameters CompileController::runParameters() const
+{
+    const int slot = m_slots.CurrentSlot();
+    const auto found = m_runParameters.constFind(slot);
+    const QString file = m_slots.slotFile(slot);
+    if (found == m_runParameters.cend() || file.isEmpty() || found->file != file)
+        return {};
+    return found->parameters;
+}
+
+void CompileController::setRunParameters(const RunParameters& parameters)
+{
+    const int slot = m_slots.CurrentSlot();
+    m_runParameters.insert(slot, {m_slots.slotFile(slot), parameters});
+}
+
+void CompileController::runParametersClick()
+{
+    if (m_slots.slotFile(m_slots.CurrentSlot()).isEmpty()) {
+        m_prompts.inform(m_texts.value({"console", "params_sans_doc"}));
+        return;
+    }
+    RunParametersDialog dialog(runParameters(), m_texts, m_prompts.parentWindow());
+    if (m_prompts.runDialog(dialog) == QDialog::Accepted)
+        setRunParameters(dialog.parameters());
 }
 
 void CompileController::onRunEnded(const QString& report, int exitCode, const QByteArray& errorOutput)
@@ -201,7 +273,14 @@ void CompileController::Compiler1Click()
 void CompileController::Compileretlancer1Click()
 {
     if (saveBeforeCompiling())
-        CompileAndRun(m_slots.CurrentFileName());
+        compileAndRunIn(m_slots.CurrentFileName(),
+                        m_preferences.value(Preference::RunInWindow) ? RunPlace::Window : RunPlace::Terminal);
+}
+
+void CompileController::compileAndRunInWindowClick()
+{
+    if (saveBeforeCompiling())
+        CompileAndRunInWindow(m_slots.CurrentFileName());
 }
 
 // ---------------------------------------------------------------------------

@@ -9,9 +9,12 @@
 
 #include "compile/CompilerMessages.h"
 #include "compile/CompilerOptions.h"
+#include "compile/ConsoleRun.h"
 #include "compile/DebugBuild.h"
 #include "compile/RunEnd.h"
+#include "compile/RunParameters.h"
 #include "platform/SettingsFile.h"
+#include "platform/TextCodec.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -40,6 +43,9 @@ public:
         // Saves the active document as the Save command does (Save As for an
         // untitled one); false when it was not saved.
         std::function<bool()> saveActiveDocument;
+        // Runs the program in the window's console page; false when it did
+        // not start.
+        std::function<bool(const ConsoleLaunch&, TextEncoding)> runInWindow;
     };
 
     // `programDir` ends with "/". The options dialog is made at once, a child
@@ -64,6 +70,15 @@ public:
     // terminal in the document's folder without waiting. Returns the output
     // of CompileFile.
     QByteArray CompileAndRun(const QString& name);
+    // Compiles `name` and, when that produced an executable, runs it in the
+    // window's console page; a program that drives the screen itself (a
+    // `uses crt`) runs in a terminal instead, and the status bar says why.
+    QByteArray CompileAndRunInWindow(const QString& name);
+
+    // The active document's run parameters; none for a document that has no
+    // file, and none once its slot holds another file.
+    RunParameters runParameters() const override;
+    void setRunParameters(const RunParameters& parameters);
 
     // What a debug build adds to the command line: debug information, no
     // optimisation (its code would not follow the lines), and every unit
@@ -95,6 +110,8 @@ public:
     // The debugged program's run-time error, for the sources of the last
     // compile.
     void showRuntimeError(const RuntimeErrorReport& report) override { showRunEnd(report, m_sourceDir); }
+    // The program run in the window's console stopped on `report`.
+    void showWindowRunError(const RuntimeErrorReport& report) { showRunEnd(report, m_runSourceDir); }
 
     // The main window's close box: the options dialog's Cancel (reload) then
     // OK (write back); false when the write failed, which keeps the window open.
@@ -106,6 +123,10 @@ public slots:
     // The compile command, from its menu item, toolbar button or key.
     void Compiler1Click();
     void Compileretlancer1Click();
+    // Ctrl+F5: compile and run in the window, whatever the preference says.
+    void compileAndRunInWindowClick();
+    // Outils, "Paramètres d'exécution...": the dialog for the active document.
+    void runParametersClick();
     // Moves the active editor's caret to the place the selected message names.
     void ListBox1DblClick();
     // From the selected message (before the first when none), selects the
@@ -118,6 +139,9 @@ public slots:
 
 private:
     QByteArray compile(const QString& name, const QStringList& extraSwitches);
+    enum class RunPlace { Terminal, Window };
+    QByteArray compileAndRunIn(const QString& name, RunPlace place);
+    void runInTerminal(const RunParameters& parameters);
     void CompileResource(const QString& script);
     void ReportExeLocked(const QString& exeName);
     void jumpToMessage(const QString& message);
@@ -153,4 +177,10 @@ private:
     QString m_runSourceDir;
     // The run-time error lines of the message list and the file each names.
     QHash<QString, QString> m_runErrorFiles;
+    // Each slot's run parameters and the file they were given for.
+    struct SlotRunParameters {
+        QString file;
+        RunParameters parameters;
+    };
+    QHash<int, SlotRunParameters> m_runParameters;
 };

@@ -4,6 +4,8 @@
 // The compile controller implements it; the debugger holds only this.
 #pragma once
 
+#include "compile/RunParameters.h"
+
 #include <QString>
 
 struct RuntimeErrorReport;
@@ -20,6 +22,9 @@ public:
     // The program being debugged stopped on a run-time error: its line goes
     // below the build's messages, as a terminal run's does.
     virtual void showRuntimeError(const RuntimeErrorReport& report) = 0;
+    // The arguments, working folder and input file the user gave the active
+    // document's runs.
+    virtual RunParameters runParameters() const = 0;
 
 protected:
     ~DebugBuild() = default;

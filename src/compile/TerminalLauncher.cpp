@@ -40,6 +40,21 @@ QString wrapperScript(bool report)
         + QString::fromUtf16(TerminalLauncher::PressEnterText) + QStringLiteral("'; read _");
 }
 
+// A run with parameters: $1 the folder, $2 the program, $3 the report's path
+// (or empty), $4 the file for its standard input (or empty), then the
+// program's own arguments, which reach it word for word as "$@".
+QString wrapperScriptWithParameters(bool report)
+{
+    const QString program = QStringLiteral("\"$p\" \"$@\" <\"$i\"");
+    const QString run = report ? QStringLiteral("{ { ") + program
+            + QStringLiteral(" 2>&1 1>&3 3>&-; echo $? >\"$r.code\"; } | tee -- \"$r.err\" >&2; } 3>&1; "
+                             "mv -f -- \"$r.code\" \"$r\" 2>/dev/null")
+                               : program;
+    return QStringLiteral("d=$1 p=$2 r=$3 i=${4:-/dev/stdin}; shift 4; cd -- \"$d\" && ") + run
+        + QStringLiteral("; echo; printf '%s' '") + QString::fromUtf16(TerminalLauncher::PressEnterText)
+        + QStringLiteral("'; read _");
+}
+
 } // namespace
 
 TerminalLauncher::TerminalLauncher(QString configured, QProcessEnvironment environment)
@@ -104,19 +119,32 @@ QStringList TerminalLauncher::runOptionFor(const QString& terminalProgram)
 }
 
 TerminalLauncher::Command TerminalLauncher::commandFor(const QString& executable, const QString& workingDir,
-                                                       const QString& reportPath) const
+                                                       const QString& reportPath, const QStringList& arguments,
+                                                       const QString& inputFile) const
 {
     const QStringList words = terminal();
     if (words.isEmpty())
-        return {executable, {}};
+        return {executable, arguments};
     Command command{words.first(), words.mid(1)};
-    command.arguments << runOptionFor(command.program) << wrapperCommand(executable, workingDir, reportPath);
+    command.arguments << runOptionFor(command.program)
+                      << wrapperCommand(executable, workingDir, reportPath, arguments, inputFile);
     return command;
 }
 
 QStringList TerminalLauncher::wrapperCommand(const QString& executable, const QString& workingDir,
-                                             const QString& reportPath)
+                                             const QString& reportPath, const QStringList& arguments,
+                                             const QString& inputFile)
 {
+    if (!arguments.isEmpty() || !inputFile.isEmpty())
+        return QStringList{QStringLiteral("sh"),
+                           QStringLiteral("-c"),
+                           wrapperScriptWithParameters(!reportPath.isEmpty()),
+                           QStringLiteral("sh"),
+                           workingDir,
+                           executable,
+                           reportPath,
+                           inputFile}
+        + arguments;
     QStringList words{QStringLiteral("sh"), QStringLiteral("-c"), wrapperScript(!reportPath.isEmpty()),
                       QStringLiteral("sh"), workingDir,           executable};
     if (!reportPath.isEmpty())
@@ -124,8 +152,9 @@ QStringList TerminalLauncher::wrapperCommand(const QString& executable, const QS
     return words;
 }
 
-bool TerminalLauncher::start(const QString& executable, const QString& workingDir, const QString& reportPath) const
+bool TerminalLauncher::start(const QString& executable, const QString& workingDir, const QString& reportPath,
+                             const QStringList& arguments, const QString& inputFile) const
 {
-    const Command command = commandFor(executable, workingDir, reportPath);
+    const Command command = commandFor(executable, workingDir, reportPath, arguments, inputFile);
     return QProcess::startDetached(command.program, command.arguments, workingDir);
 }

@@ -39,16 +39,22 @@ public:
     // IDE's own), the wrapper also keeps what the program writes to standard
     // error in "<reportPath>.err" and, once the program has ended, writes its
     // exit code to `reportPath` (RunReports reads them).
-    Command commandFor(const QString& executable, const QString& workingDir, const QString& reportPath = {}) const;
+    // The run parameters: `arguments` reach the program word for word, and
+    // `inputFile` (when not empty) is its standard input. Without a
+    // terminal, the program itself with its arguments.
+    Command commandFor(const QString& executable, const QString& workingDir, const QString& reportPath = {},
+                       const QStringList& arguments = {}, const QString& inputFile = {}) const;
 
     // The wrapper's own argv ("sh", "-c", its script and arguments), which
     // the terminal runs.
     static QStringList wrapperCommand(const QString& executable, const QString& workingDir,
-                                      const QString& reportPath = {});
+                                      const QString& reportPath = {}, const QStringList& arguments = {},
+                                      const QString& inputFile = {});
 
     // Starts commandFor() detached in `workingDir`; false when the system
     // could not start it.
-    bool start(const QString& executable, const QString& workingDir, const QString& reportPath = {}) const;
+    bool start(const QString& executable, const QString& workingDir, const QString& reportPath = {},
+               const QStringList& arguments = {}, const QString& inputFile = {}) const;
 
     // The option after which a terminal takes the command to run as separate
     // arguments: "--" for gnome-terminal, "-x" for the terminals whose "-e"

@@ -326,7 +326,9 @@ void DebugController::startGdb(const QString& terminalDevice)
     options.gdbProgram = m_hooks.gdbProgram;
     options.executable = m_executable;
     options.terminal = terminalDevice;
-    options.workingDir = Paths::folderOf(m_executable);
+    const RunParameters parameters = m_build.runParameters();
+    options.workingDir = parameters.workingDirFor(Paths::folderOf(m_executable));
+    options.arguments = parameters.argumentList();
     session->start(options);
 }
 

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 #include <sys/types.h>
@@ -138,6 +139,30 @@ void DebugSession::start(const StartOptions& options)
          });
     if (!options.terminal.isEmpty())
         execute(QByteArrayLiteral("-inferior-tty-set ") + miQuoted(options.terminal));
+    // gdb starts the program through a shell unless told otherwise; without
+    // one it splits the argument line at blanks and takes every other
+    // character as it is. So words without blanks go that way, and only
+    // words that hold a blank (or are empty) need the shell, each in single
+    // quotes, where the shell reads nothing but the quotes.
+    const QStringList& arguments = options.arguments;
+    const bool needsQuotes = std::any_of(arguments.cbegin(), arguments.cend(), [](const QString& argument) {
+        return argument.isEmpty()
+            || std::any_of(argument.cbegin(), argument.cend(), [](QChar c) { return c.isSpace(); });
+    });
+    if (!arguments.isEmpty() && !needsQuotes)
+        execute(QByteArrayLiteral("-gdb-set startup-with-shell off"));
+    if (!arguments.isEmpty()) {
+        // gdb takes this command's text as it stands, without reading MI
+        // quotes in it.
+        QByteArray command = QByteArrayLiteral("-exec-arguments");
+        for (const QString& argument : arguments) {
+            QByteArray word = argument.toLocal8Bit();
+            if (needsQuotes)
+                word = '\'' + word.replace('\'', "'\\''") + '\'';
+            command += ' ' + word;
+        }
+        execute(command);
+    }
     send(QByteArrayLiteral("-break-insert ") + RuntimeErrorEntry, [this](const MiRecord& result, const QString&) {
         // A run-time library without that entry only means such errors are
         // not caught: nothing to tell.

@@ -32,6 +32,9 @@ public:
         QString executable; // absolute path of the program, built with debug information
         QString terminal;   // the program's terminal (a pty's slave, "/dev/pts/N")
         QString workingDir; // where the program runs
+        // The program's arguments, word for word: gdb starts it without a
+        // shell, so no character of theirs is read by one.
+        QStringList arguments;
     };
 
     // The answer to one command: its result record ("^done", "^error"...)

@@ -53,5 +53,7 @@ CommandStates toCommandStates(const DocumentCommandStates& states)
     return {{CommandId::FileSave, states.save},
             {CommandId::FileSaveAll, states.saveAll},
             {CommandId::Compile, states.compile},
-            {CommandId::CompileAndRun, states.compileAndRun}};
+            {CommandId::CompileAndRun, states.compileAndRun},
+            // Running in the window applies where running in a terminal does.
+            {CommandId::RunInWindow, states.compileAndRun}};
 }

@@ -12,8 +12,8 @@ public:
     // start; the page of an extra (the debugger's, then a run console, the
     // tests) joins them when its feature is first used in the session, in its
     // place among them. A new page is a value here, before TabCount.
-    enum class Tab { Compiler, Resource, Command, Debug };
-    static constexpr int TabCount = int(Tab::Debug) + 1;
+    enum class Tab { Compiler, Resource, Command, Debug, Console };
+    static constexpr int TabCount = int(Tab::Console) + 1;
 
     virtual ~ResultsPane() = default;
 

@@ -154,6 +154,10 @@ inline constexpr LanguageText LanguageDefaults[] = {
     {"menus", "MenBlocCapt", u"&Bloc correspondant", TextTarget::MenuCaption},
     {"menus", "MenMsgSuivCapt", u"Message sui&vant", TextTarget::MenuCaption},
     {"menus", "MenMsgPrecCapt", u"Message précéde&nt", TextTarget::MenuCaption},
+    // The run console and the run parameters.
+    {"menus", "MenRunWinCapt", u"Compiler et exécuter dans la &fenêtre", TextTarget::MenuCaption},
+    {"menus", "MenRunParamsCapt", u"Paramètres d'e&xécution...", TextTarget::MenuCaption},
+    {"menus", "TabRunCapt", u"Exécution", TextTarget::TabCaption},
     // [Dialog]
     {"Dialog", "AskRepText", u"Remplacer cette occurence de \"%s\"?", TextTarget::TextTable},
     {"Dialog", "diagRechctitle", u"Confirmer le remplacement", TextTarget::TextTable},
@@ -307,6 +311,7 @@ inline constexpr LanguageText LanguageDefaults[] = {
     {"prefdialog", "ReopenSession", u"Rouvrir les documents de la dernière session", TextTarget::TextTable},
     {"prefdialog", "SaveBeforeCompile", u"Enregistrer le document avant de compiler", TextTarget::TextTable},
     {"prefdialog", "RuntimeChecks", u"Vérifications à l'exécution (apprentissage)", TextTarget::TextTable},
+    {"prefdialog", "RunInWindow", u"Exécuter les programmes dans la fenêtre", TextTarget::TextTable},
     // [erreur_exec]: the end of a run that the run-time library stopped on an
     // error. The line pattern takes the error's number and its meaning; then
     // one meaning per error number (the numbers are RuntimeErrorTable's).
@@ -453,6 +458,28 @@ inline constexpr LanguageText LanguageDefaults[] = {
      TextTarget::TextTable},
     {"erreur_exec", "e235", u"bibliothèques dynamiques non prises en charge par ce programme.", TextTarget::TextTable},
     {"erreur_exec", "e255", u"erreur dont le numéro dépasse 255 : le système n'en garde que 255.",
+     TextTarget::TextTable},
+    // [console]: the run console page, its end line (the exit code or the
+    // signal, then the seconds with the language's decimal separator) and the
+    // run parameters dialog.
+    {"console", "arreter", u"Arrêter", TextTarget::TextTable},
+    {"console", "saisie", u"Tapez une ligne puis Entrée (Ctrl+D : fin des données)", TextTarget::TextTable},
+    {"console", "lignes_retirees", u"%s lignes plus anciennes retirées", TextTarget::TextTable},
+    {"console", "virgule", u",", TextTarget::TextTable},
+    {"console", "fin_code", u"Programme terminé (code %s) en %s s", TextTarget::TextTable},
+    {"console", "fin_signal", u"Programme terminé par le signal %s en %s s", TextTarget::TextTable},
+    {"console", "en_cours", u"Un programme s'exécute dans la fenêtre. L'arrêter ?", TextTarget::TextTable},
+    {"console", "exe_absent", u"Le programme n'existe plus : %s. Compilez de nouveau.", TextTarget::TextTable},
+    {"console", "dossier_absent", u"Le dossier de travail n'existe pas : %s", TextTarget::TextTable},
+    {"console", "entree_absente", u"Le fichier d'entrée n'existe pas : %s", TextTarget::TextTable},
+    {"console", "lancement", u"Impossible de lancer le programme : %s", TextTarget::TextTable},
+    {"console", "terminal_crt", u"Exécution dans un terminal : le programme utilise l'unité %s, qui pilote l'écran.",
+     TextTarget::TextTable},
+    {"console", "params_titre", u"Paramètres d'exécution", TextTarget::TextTable},
+    {"console", "params_args", u"Arguments :", TextTarget::TextTable},
+    {"console", "params_dossier", u"Dossier de travail (vide : celui du programme) :", TextTarget::TextTable},
+    {"console", "params_entree", u"Fichier d'entrée standard (vide : le clavier) :", TextTarget::TextTable},
+    {"console", "params_sans_doc", u"Enregistrez d'abord le document : les paramètres vont avec son fichier.",
      TextTarget::TextTable},
 };
 

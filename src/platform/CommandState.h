@@ -70,6 +70,8 @@ enum class CommandId : std::uint8_t {
     MatchingBlock,
     NextMessage,
     PreviousMessage,
+    RunInWindow,
+    RunParameters,
 };
 
 struct CommandState {

@@ -24,6 +24,7 @@ enum class Preference : std::uint8_t {
     ReopenSession,     // reopen the last session's documents at start
     SaveBeforeCompile, // save the active document before compiling
     RuntimeChecks,     // compile in range, overflow, I/O and stack checks with line information
+    RunInWindow,       // F9 runs the program in the results pane's console page, not a terminal
     Count
 };
 
@@ -44,6 +45,7 @@ inline constexpr std::array<PreferenceRow, std::size_t(Preference::Count)> Prefe
     {Preference::ReopenSession, {"Preferences", "ReopenSession", u"0"}},
     {Preference::SaveBeforeCompile, {"Preferences", "SaveBeforeCompile", u"0"}},
     {Preference::RuntimeChecks, {"Preferences", "RuntimeChecks", u"0"}},
+    {Preference::RunInWindow, {"Preferences", "RunInWindow", u"0"}},
 }};
 
 constexpr bool preferenceRowsInOrder()

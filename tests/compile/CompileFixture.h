@@ -98,3 +98,40 @@ public:
     RecordingResultsPane results;
     std::unique_ptr<CompileController> controller;
 };
+
+namespace CompileTest {
+
+inline const QFile::Permissions Executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+    | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+
+// A stand-in terminal: records each call (its folder and arguments) in
+// calls.txt beside it, then runs what it was given after its "-e" with no
+// input, its output going to out.txt, and writes "done".
+inline QString writeFakeTerminal(const QString& folder)
+{
+    const QString script = folder + QStringLiteral("/term.sh");
+    const QByteArray dir = QFile::encodeName(folder);
+    writeFile(script,
+              "#!/bin/sh\n"
+              "log='"
+                  + dir
+                  + "/calls.txt'\n"
+                    "{ echo call; printf 'pwd=%s\\n' \"$(pwd)\"; for a in \"$@\"; do printf 'arg=%s\\n' \"$a\"; done; "
+                    "} >> \"$log\"\n"
+                    "shift\n"
+                    "\"$@\" < /dev/null > '"
+                  + dir
+                  + "/out.txt' 2>&1\n"
+                    "echo done >> \"$log\"\n",
+              Executable);
+    return script;
+}
+
+inline void setTerminalSetting(CompileFixture& f, const QString& terminal)
+{
+    QFile settings(f.settingsFile());
+    QVERIFY(settings.open(QIODevice::Append));
+    settings.write("\n[Outils]\nTerminal=" + terminal.toUtf8() + "\n");
+}
+
+} // namespace CompileTest

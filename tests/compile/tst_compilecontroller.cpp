@@ -46,6 +46,9 @@ void chooseMessage(CompileFixture& f, int row)
     f.controller->ListBox1DblClick();
 }
 
+using CompileTest::Executable;
+using CompileTest::setTerminalSetting;
+using CompileTest::writeFakeTerminal;
 using EditorCaret::caretLine;
 using EditorCaret::textFromCaret;
 using TestFiles::writeFile;
@@ -54,39 +57,6 @@ QString resourceCompilerOf(CompileFixture& f)
 {
     return f.programDir() + QStringLiteral("bin/") + f.controller->options().toolchain().target
         + QStringLiteral("/brcc32");
-}
-
-const QFile::Permissions Executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-    | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
-
-// A stand-in terminal: records each call (its folder and arguments) in
-// calls.txt beside it, then runs what it was given after its "-e" with no
-// input, its output going to out.txt, and writes "done".
-QString writeFakeTerminal(const QString& folder)
-{
-    const QString script = folder + QStringLiteral("/term.sh");
-    const QByteArray dir = QFile::encodeName(folder);
-    writeFile(script,
-              "#!/bin/sh\n"
-              "log='"
-                  + dir
-                  + "/calls.txt'\n"
-                    "{ echo call; printf 'pwd=%s\\n' \"$(pwd)\"; for a in \"$@\"; do printf 'arg=%s\\n' \"$a\"; done; "
-                    "} >> \"$log\"\n"
-                    "shift\n"
-                    "\"$@\" < /dev/null > '"
-                  + dir
-                  + "/out.txt' 2>&1\n"
-                    "echo done >> \"$log\"\n",
-              Executable);
-    return script;
-}
-
-void setTerminalSetting(CompileFixture& f, const QString& terminal)
-{
-    QFile settings(f.settingsFile());
-    QVERIFY(settings.open(QIODevice::Append));
-    settings.write("\n[Outils]\nTerminal=" + terminal.toUtf8() + "\n");
 }
 
 struct TerminalCall {

@@ -97,6 +97,60 @@ private slots:
         const TerminalLauncher launcher(terminal, QProcessEnvironment());
         QCOMPARE(launcher.terminal(), QStringList{terminal});
     }
+
+    // The wrapper the terminal runs, run here by sh itself: the arguments
+    // reach the program word for word, the input file is its standard
+    // input, and the report still gets the exit code and standard error.
+    void wrapperPassesTheRunParameters_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("withInput");
+        QTest::addColumn<bool>("withReport");
+        const QStringList odd{"deux mots", "$(x)", ";", "l'a", "", "*"};
+        QTest::newRow("arguments alone") << odd << false << false;
+        QTest::newRow("arguments and an input file") << odd << true << false;
+        QTest::newRow("an input file alone, with a report") << QStringList{} << true << true;
+        QTest::newRow("arguments with a report") << odd << false << true;
+    }
+
+    void wrapperPassesTheRunParameters()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, withInput);
+        QFETCH(bool, withReport);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString program = dir.path() + QStringLiteral("/my prog");
+        QVERIFY(writeFile(program,
+                          "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done\n"
+                          "printf 'pwd=%s\\n' \"$(pwd)\"\nread line && printf 'lu=%s\\n' \"$line\"\n"
+                          "echo oops >&2\nexit 3\n",
+                          Executable));
+        const QString input = withInput ? dir.path() + QStringLiteral("/in put.txt") : QString();
+        if (withInput)
+            QVERIFY(writeFile(input, "du fichier\n"));
+        const QString report = withReport ? dir.path() + QStringLiteral("/report") : QString();
+        const QStringList wrapper = TerminalLauncher::wrapperCommand(program, dir.path(), report, arguments, input);
+        QProcess shell;
+        shell.start(wrapper.first(), wrapper.mid(1));
+        QVERIFY(shell.waitForStarted());
+        // The keyboard: a line for the program when it has no file, then
+        // Enter for the wrapper's last question.
+        shell.write("du clavier\n\n");
+        shell.closeWriteChannel();
+        QVERIFY(shell.waitForFinished(10000));
+        QByteArray expected;
+        for (const QString& argument : arguments)
+            expected += '[' + argument.toUtf8() + "]\n";
+        expected += "pwd=" + QFile::encodeName(dir.path()) + '\n';
+        expected += withInput ? "lu=du fichier\n" : "lu=du clavier\n";
+        const QByteArray output = shell.readAllStandardOutput();
+        QVERIFY2(output.startsWith(expected), output.constData());
+        if (withReport) {
+            QCOMPARE(TestFiles::readFile(report).trimmed(), QByteArray("3"));
+            QCOMPARE(TestFiles::readFile(report + QStringLiteral(".err")), QByteArray("oops\n"));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTerminalLauncher)

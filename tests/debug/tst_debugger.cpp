@@ -539,6 +539,39 @@ private slots:
         // The IDE goes on: a new run can be started.
         QVERIFY(f.debug->commandStates().start);
     }
+
+    // The run parameters reach the debugged program word for word, with no
+    // shell reading them, and it runs in the working folder given.
+    void runParametersReachTheProgram_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("printed");
+        QTest::newRow("words without blanks, shell characters among them")
+            << QStringLiteral("un $(x) ; l\\'a \"g\" *")
+            << QByteArray("[un]\r\n[$(x)]\r\n[;]\r\n[l'a]\r\n[g]\r\n[*]\r\n");
+        QTest::newRow("words with blanks, quotes and an empty one")
+            << QStringLiteral("'deux mots' \"l'a\" '' '$(x) ;'")
+            << QByteArray("[deux mots]\r\n[l'a]\r\n[]\r\n[$(x) ;]\r\n");
+    }
+
+    void runParametersReachTheProgram()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, printed);
+        DebuggerFixture f;
+        const QString path = f.open(QStringLiteral("args.pas"),
+                                    "program args;\nuses sysutils;\nvar i: integer;\nbegin\n"
+                                    "  for i := 1 to ParamCount do writeln('[', ParamStr(i), ']');\n"
+                                    "  writeln('dossier=', GetCurrentDir);\nend.\n");
+        QVERIFY(!path.isEmpty());
+        QTemporaryDir elsewhere;
+        f.compile->setRunParameters({typed, elsewhere.path(), {}});
+        f.debug->startOrContinue();
+        QVERIFY(f.waitForEnd());
+        const QByteArray output = f.terminal->read();
+        QVERIFY2(output.contains(printed + "dossier=" + QFile::encodeName(elsewhere.path())), output.constData());
+        QVERIFY(f.noProcessLeft());
+    }
 };
 
 QTEST_MAIN(tst_Debugger)

@@ -18,13 +18,14 @@ private slots:
         QTest::addColumn<int>("keys");
         QTest::addColumn<int>("reads");
         QTest::newRow("erreur: 26 keys") << "erreur" << 26 << 26;
-        QTest::newRow("menus: 74 keys, EdUndoHint read twice") << "menus" << 74 << 75;
+        QTest::newRow("menus: 77 keys, EdUndoHint read twice") << "menus" << 77 << 78;
         QTest::newRow("Dialog: 43 keys") << "Dialog" << 43 << 43;
         QTest::newRow("status: 4 keys") << "status" << 4 << 4;
         QTest::newRow("optiondialog: 46 keys") << "optiondialog" << 46 << 46;
         QTest::newRow("debug: 33 keys") << "debug" << 33 << 33;
-        QTest::newRow("prefdialog: 10 keys") << "prefdialog" << 10 << 10;
+        QTest::newRow("prefdialog: 11 keys") << "prefdialog" << 11 << 11;
         QTest::newRow("erreur_exec: 58 keys") << "erreur_exec" << 58 << 58;
+        QTest::newRow("console: 17 keys") << "console" << 17 << 17;
     }
 
     void sectionsComeInReadingOrder()
@@ -33,8 +34,8 @@ private slots:
         QFETCH(int, keys);
         QFETCH(int, reads);
 
-        static const QStringList order{"erreur",       "menus", "Dialog",     "status",
-                                       "optiondialog", "debug", "prefdialog", "erreur_exec"};
+        static const QStringList order{"erreur", "menus",      "Dialog",      "status", "optiondialog",
+                                       "debug",  "prefdialog", "erreur_exec", "console"};
         const int rank = order.indexOf(section);
         int readCount = 0;
         QSet<QString> seen;

@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(WindowProbe::itemNames(w.menu("outils1")),
                  (QStringList{"Compiler1", "Compileretlancer1", "N7", "mnuNextMessage", "mnuPrevMessage", "NDebug",
                               "Deboguer1", "Pasapasdetaille1", "Pasapas1", "Sortirdelaroutine1", "Jusquaucurseur1",
-                              "Pointdarret1", "Arreter1"}));
+                              "Pointdarret1", "Arreter1", "NRun", "mnuRunInWindow", "mnuRunParameters"}));
         QVERIFY(w.action("NDebug")->isSeparator());
         QVERIFY(w.action("Deboguer1")->isEnabled());
         QVERIFY(!w.action("Sortirdelaroutine1")->isEnabled());

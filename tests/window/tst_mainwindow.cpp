@@ -90,9 +90,9 @@ private slots:
     {
         QTest::addColumn<QString>("owner");
         QTest::addColumn<QStringList>("commands");
-        QTest::newRow("documents model: saving, compiling, redo")
-            << "documents"
-            << QStringList{"actFileSave", "actfilesaveall", "Compiler1", "Compileretlancer1", "EditRedo1"};
+        QTest::newRow("documents model: saving, compiling, running in the window, redo")
+            << "documents" << QStringList{"actFileSave",       "actfilesaveall", "Compiler1",
+                                          "Compileretlancer1", "mnuRunInWindow", "EditRedo1"};
         QTest::newRow("search: next and previous") << "search" << QStringList{"actSearchNext", "actSearchPrev"};
         QTest::newRow("debugger: its seven commands")
             << "debugger" << QStringList{"Deboguer1",       "Pasapasdetaille1", "Pasapas1", "Sortirdelaroutine1",
