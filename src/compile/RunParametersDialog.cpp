@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 RunParametersDialog::RunParametersDialog(const RunParameters& parameters, const TextTable& texts, QWidget* parent)
@@ -26,6 +27,9 @@ RunParametersDialog::RunParametersDialog(const RunParameters& parameters, const 
     m_workingDir = addField(texts.value({"console", "params_dossier"}), "RunWorkingDir", parameters.workingDir);
     m_inputFile = addField(texts.value({"console", "params_entree"}), "RunInputFile", parameters.inputFile);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    // The buttons in the language in force, as in every dialog of the IDE.
+    buttons->button(QDialogButtonBox::Ok)->setText(texts.value({"Dialog", "Ok"}));
+    buttons->button(QDialogButtonBox::Cancel)->setText(texts.value({"Dialog", "Annuler"}));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
