@@ -24,6 +24,7 @@ enum class Preference : std::uint8_t {
     ReopenSession,     // reopen the last session's documents at start
     SaveBeforeCompile, // save the active document before compiling
     RuntimeChecks,     // compile in range, overflow, I/O and stack checks with line information
+    ExplainMessages,   // explain the selected compiler message below the list
     Count
 };
 
@@ -44,6 +45,7 @@ inline constexpr std::array<PreferenceRow, std::size_t(Preference::Count)> Prefe
     {Preference::ReopenSession, {"Preferences", "ReopenSession", u"0"}},
     {Preference::SaveBeforeCompile, {"Preferences", "SaveBeforeCompile", u"0"}},
     {Preference::RuntimeChecks, {"Preferences", "RuntimeChecks", u"0"}},
+    {Preference::ExplainMessages, {"Preferences", "ExplainMessages", u"1"}},
 }};
 
 constexpr bool preferenceRowsInOrder()
