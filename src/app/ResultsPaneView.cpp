@@ -10,7 +10,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHelpEvent>
-#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -99,12 +98,16 @@ ResultsPaneView::ResultsPaneView(QWidget* parent)
     m_messageHelp->setBackgroundRole(QPalette::Base);
     auto* helpLayout = new QHBoxLayout(m_messageHelp);
     helpLayout->setContentsMargins(4, 2, 4, 2);
-    m_messageHelpText = new QLabel(m_messageHelp);
+    // Three lines high whatever it holds, so that the list above keeps its
+    // rows; a longer text scrolls.
+    m_messageHelpText = new QPlainTextEdit(m_messageHelp);
     m_messageHelpText->setObjectName(QStringLiteral("messageHelpText"));
-    m_messageHelpText->setWordWrap(true);
-    m_messageHelpText->setTextFormat(Qt::PlainText);
-    m_messageHelpText->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_messageHelpText->setForegroundRole(QPalette::Text);
+    m_messageHelpText->setReadOnly(true);
+    m_messageHelpText->setFrameShape(QFrame::NoFrame);
+    m_messageHelpText->setFocusPolicy(Qt::NoFocus);
+    styleResultsWidget(m_messageHelpText, ResultsBackground);
+    m_messageHelpText->document()->setDocumentMargin(1);
+    m_messageHelpText->setFixedHeight(3 * m_messageHelpText->fontMetrics().lineSpacing() + 4);
     helpLayout->addWidget(m_messageHelpText, 1);
     compilerLayout->addWidget(m_messageHelp, 1, 0);
     m_messageHelp->hide();
@@ -150,7 +153,7 @@ void ResultsPaneView::publishCommandStates()
 
 void ResultsPaneView::showMessageHelp(const QString& text, const QStringList& offers)
 {
-    m_messageHelpText->setText(text);
+    m_messageHelpText->setPlainText(text);
     qDeleteAll(m_messageOffers);
     m_messageOffers.clear();
     for (int index = 0; index < offers.size(); ++index) {

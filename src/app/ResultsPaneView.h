@@ -17,7 +17,6 @@
 
 class OutputBuffer;
 class QFrame;
-class QLabel;
 class QListWidget;
 class QPushButton;
 class QPlainTextEdit;
@@ -88,7 +87,7 @@ private:
     QPlainTextEdit* m_resmemo = nullptr;
     QPlainTextEdit* m_comMemo = nullptr;
     QFrame* m_messageHelp = nullptr;
-    QLabel* m_messageHelpText = nullptr;
+    QPlainTextEdit* m_messageHelpText = nullptr;
     QList<QPushButton*> m_messageOffers;
     std::function<QString(int row)> m_tooltipOf;
 };

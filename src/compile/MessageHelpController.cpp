@@ -91,11 +91,20 @@ MessageHelp MessageHelpController::helpFor(const QString& line)
 
 QString MessageHelpController::tooltipFor(int row)
 {
-    const MessageHelp help = helpFor(m_results.messageText(row));
-    QString tip = help.explanation;
+    return helpText(helpFor(m_results.messageText(row)));
+}
+
+QString MessageHelpController::helpText(const MessageHelp& help) const
+{
+    // What the source says first: it points at the cause.
+    QStringList lines;
     if (!help.hint.isEmpty())
-        tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + help.hint;
-    return tip;
+        lines << help.hint;
+    if (!help.offers.isEmpty())
+        lines << filled(m_texts.value({"explication", "unite_ici"}), help.offers.first().path);
+    if (!help.explanation.isEmpty())
+        lines << help.explanation;
+    return lines.join(u'\n');
 }
 
 std::optional<MessageTarget> MessageHelpController::causeOf(const QString& line)
@@ -112,19 +121,13 @@ void MessageHelpController::messageSelected(int row)
 void MessageHelpController::publish(const MessageHelp& help)
 {
     m_shown = help;
-    QString text = help.explanation;
-    if (!help.hint.isEmpty())
-        text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + help.hint;
     QStringList offers;
     for (const UnitOffer& offer : help.offers) {
-        if (offer.kind == UnitOffer::Kind::Rename) {
-            offers << filled(m_texts.value({"explication", "renommer"}), offer.newName);
-        } else {
-            offers << m_texts.value({"explication", "ajouter_chemin"});
-            text += u'\n' + filled(m_texts.value({"explication", "unite_ici"}), offer.path);
-        }
+        offers << (offer.kind == UnitOffer::Kind::Rename
+                       ? filled(m_texts.value({"explication", "renommer"}), offer.newName)
+                       : m_texts.value({"explication", "ajouter_chemin"}));
     }
-    emit helpChanged(text, offers);
+    emit helpChanged(helpText(help), offers);
 }
 
 void MessageHelpController::chooseOffer(int index)

@@ -37,7 +37,7 @@ public:
     void setMessageFile(const QString& path);
     // The help for message line `line` (empty when the preference is off).
     MessageHelp helpFor(const QString& line);
-    // The tooltip of row `row` of the message list: explanation and hint.
+    // The tooltip of row `row` of the message list: the text the area shows.
     QString tooltipFor(int row);
     // Where the jump for `line` should go instead of the place it names.
     std::optional<MessageTarget> causeOf(const QString& line);
@@ -56,6 +56,8 @@ private:
     const MessageCatalogue& catalogue();
     MessageSource sourceOf(const QString& line) const;
     UnitSearch unitSearch() const;
+    // The hint, where the unit's file is, then the explanation, a line each.
+    QString helpText(const MessageHelp& help) const;
     void publish(const MessageHelp& help);
     bool renameUnitFile(const UnitOffer& offer);
 

@@ -11,9 +11,10 @@
 #include "documents/SlotEditor.h"
 #include "platform/Preferences.h"
 
+#include <QDir>
 #include <QFileInfo>
-#include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -74,8 +75,8 @@ private slots:
 
         click(list, row);
         QVERIFY(help->isVisible());
-        const QString shown = w.child<QLabel>("messageHelpText")->text();
-        QVERIFY2(shown.endsWith(expected), qPrintable(shown));
+        const QString shown = w.child<QPlainTextEdit>("messageHelpText")->toPlainText();
+        QVERIFY2(shown.startsWith(expected), qPrintable(shown));
         // The list's line stays as the compiler wrote it.
         QCOMPARE(list->item(row)->text(), lineBefore);
         QVERIFY(w.compileController().messageHelp().tooltipFor(row).contains(expected));
@@ -141,6 +142,36 @@ private slots:
         QVERIFY(w.editor(0)->isDocumentModified());
         QVERIFY(w.editor(0)->utf8Text().startsWith("{ edited }"));
         QVERIFY(f.prompts().asked().isEmpty());
+        w.action("Compiler1")->trigger();
+        QCOMPARE(rowContaining(list, QStringLiteral("Can't find unit")), -1);
+    }
+
+    // The unit open from another folder: one click adds that folder to the
+    // unit path of the options, and the next compile finds the unit.
+    void unitFolderAddedOnClick()
+    {
+        WindowFixture f({QStringLiteral("fr.lang")});
+        const WindowProbe w = f.probe();
+        const QString unitFolder = f.documentPath(QStringLiteral("lib"));
+        QVERIFY(QDir().mkpath(unitFolder));
+        const QString unitPath = unitFolder + QStringLiteral("/maunite.pas");
+        TestFiles::writeFile(unitPath, "unit maunite;\ninterface\nimplementation\nend.\n");
+        loadDocument(f, unitPath);
+        w.selectSlot(1);
+        loadDocument(f, f.writeDocument(QStringLiteral("p.pas"), "program p;\nuses maunite;\nbegin\nend.\n"));
+        const QString pathBefore = w.compileController().options().text("unipath");
+        w.action("Compiler1")->trigger();
+        QListWidget* list = w.messageList();
+        const int row = rowContaining(list, QStringLiteral("Can't find unit maunite"));
+        QVERIFY(row >= 0);
+        click(list, row);
+        auto* offer = w.child<QPushButton>("messageOffer0");
+        QVERIFY(offer);
+        QCOMPARE(offer->text(), QString::fromUtf8("Ajouter ce dossier aux chemins des unités"));
+        QVERIFY(w.child<QPlainTextEdit>("messageHelpText")->toPlainText().contains(unitFolder));
+        QCOMPARE(w.compileController().options().text("unipath"), pathBefore);
+        QTest::mouseClick(offer, Qt::LeftButton);
+        QCOMPARE(w.compileController().options().text("unipath"), pathBefore + u';' + unitFolder + u'/');
         w.action("Compiler1")->trigger();
         QCOMPARE(rowContaining(list, QStringLiteral("Can't find unit")), -1);
     }
