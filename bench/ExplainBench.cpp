@@ -24,12 +24,8 @@ int runCompileListBench(const QStringList& arguments, int runs)
         return 2;
     BenchIde ide;
     const WindowProbe& window = ide.probe;
-    ide.prompts.queueOpen(path);
-    window.action("actFileOpen")->trigger();
-    if (window.CurrentFileName() != path) {
-        std::fprintf(stderr, "quillforge-bench compile-list: the file did not open\n");
+    if (!ide.open(path, "compile-list"))
         return 1;
-    }
     QListWidget* list = window.messageList();
     const auto compileWith = [&](bool explain) {
         window.preferences().setValue(Preference::ExplainMessages, explain);

@@ -225,6 +225,22 @@ std::optional<MessageMatch> MessageCatalogue::match(const QString& line) const
         QStringList values;
         if (!matchFrom(shape, 0, parts.text, 0, values))
             continue;
+        // A hole that stands twice ("$1 ... $1") holds one value.
+        QStringList arguments;
+        QList<bool> given;
+        bool consistent = true;
+        for (qsizetype hole = 0; hole < shape.holes.size() && consistent; ++hole) {
+            const int number = shape.holes[hole];
+            while (arguments.size() < number) {
+                arguments << QString();
+                given << false;
+            }
+            consistent = !given[number - 1] || arguments[number - 1] == values[hole];
+            arguments[number - 1] = values[hole];
+            given[number - 1] = true;
+        }
+        if (!consistent)
+            continue;
         ++fitted;
         // The line's kind first, then the most fixed text.
         const int fixed = int(fixedText.size());
@@ -232,13 +248,6 @@ std::optional<MessageMatch> MessageCatalogue::match(const QString& line) const
         if (score <= bestScore)
             continue;
         bestScore = score;
-        QStringList arguments;
-        for (qsizetype hole = 0; hole < shape.holes.size(); ++hole) {
-            const int number = shape.holes[hole];
-            while (arguments.size() < number)
-                arguments << QString();
-            arguments[number - 1] = values[hole];
-        }
         best = MessageMatch{&entry, arguments, 0};
     }
     if (best)

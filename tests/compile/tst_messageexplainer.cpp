@@ -374,6 +374,11 @@ private slots:
                           "c_e_longkind=05000_EWXQ_Identifier not found \"$1\"\n"
                           "sym_e_id_not_found=05000_E_Identifier not found \"$1\"\n")
             << idNotFound << 5000 << 3;
+        const QByteArray twice("general_e_twice=09999_E_Value $1 differs from $1\n% A note.\n");
+        QTest::newRow("a hole that stands twice with two values matches nothing")
+            << twice << "p.pas(1,1) Error: Value a differs from b" << 0 << 0;
+        QTest::newRow("a hole that stands twice with one value matches")
+            << twice << "p.pas(1,1) Error: Value a differs from a" << 9999 << 0;
         QTest::newRow("a hole alone matches nothing")
             << QByteArray("general_i_anything=01099_I_$1\n") << idNotFound << 0 << 0;
     }

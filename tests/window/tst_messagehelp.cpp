@@ -43,6 +43,19 @@ void click(QListWidget* list, int row)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
 }
 
+// Compiles the active document, selects the first message holding `text`
+// and returns the first offer shown for it.
+QPushButton* firstOfferAfterCompile(const WindowProbe& w, const QString& text)
+{
+    w.action("Compiler1")->trigger();
+    QListWidget* list = w.messageList();
+    const int row = rowContaining(list, text);
+    if (row < 0)
+        return nullptr;
+    click(list, row);
+    return w.child<QPushButton>("messageOffer0");
+}
+
 } // namespace
 
 class TestMessageHelp : public QObject {
@@ -125,12 +138,7 @@ private slots:
         f.type(QStringLiteral("{ edited }"));
         w.selectSlot(1);
         loadDocument(f, f.writeDocument(QStringLiteral("p.pas"), "program p;\nuses maunite;\nbegin\nend.\n"));
-        w.action("Compiler1")->trigger();
-        QListWidget* list = w.messageList();
-        const int row = rowContaining(list, QStringLiteral("Can't find unit maunite"));
-        QVERIFY(row >= 0);
-        click(list, row);
-        auto* offer = w.child<QPushButton>("messageOffer0");
+        QPushButton* offer = firstOfferAfterCompile(w, QStringLiteral("Can't find unit maunite"));
         QVERIFY(offer);
         QCOMPARE(offer->text(), QStringLiteral("Renommer le fichier en maunite.pas"));
         QVERIFY(QFileInfo::exists(unitPath)); // nothing before the click
@@ -143,7 +151,7 @@ private slots:
         QVERIFY(w.editor(0)->utf8Text().startsWith("{ edited }"));
         QVERIFY(f.prompts().asked().isEmpty());
         w.action("Compiler1")->trigger();
-        QCOMPARE(rowContaining(list, QStringLiteral("Can't find unit")), -1);
+        QCOMPARE(rowContaining(w.messageList(), QStringLiteral("Can't find unit")), -1);
     }
 
     // The unit open from another folder: one click adds that folder to the
@@ -160,12 +168,7 @@ private slots:
         w.selectSlot(1);
         loadDocument(f, f.writeDocument(QStringLiteral("p.pas"), "program p;\nuses maunite;\nbegin\nend.\n"));
         const QString pathBefore = w.compileController().options().text("unipath");
-        w.action("Compiler1")->trigger();
-        QListWidget* list = w.messageList();
-        const int row = rowContaining(list, QStringLiteral("Can't find unit maunite"));
-        QVERIFY(row >= 0);
-        click(list, row);
-        auto* offer = w.child<QPushButton>("messageOffer0");
+        QPushButton* offer = firstOfferAfterCompile(w, QStringLiteral("Can't find unit maunite"));
         QVERIFY(offer);
         QCOMPARE(offer->text(), QString::fromUtf8("Ajouter ce dossier aux chemins des unités"));
         QVERIFY(w.child<QPlainTextEdit>("messageHelpText")->toPlainText().contains(unitFolder));
@@ -173,7 +176,7 @@ private slots:
         QTest::mouseClick(offer, Qt::LeftButton);
         QCOMPARE(w.compileController().options().text("unipath"), pathBefore + u';' + unitFolder + u'/');
         w.action("Compiler1")->trigger();
-        QCOMPARE(rowContaining(list, QStringLiteral("Can't find unit")), -1);
+        QCOMPARE(rowContaining(w.messageList(), QStringLiteral("Can't find unit")), -1);
     }
 };
 
