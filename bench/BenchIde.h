@@ -9,8 +9,11 @@
 #include "platform/ScriptedPrompts.h"
 #include "support/WindowProbe.h"
 
+#include <QAction>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <cstdio>
 
 class BenchIde {
 public:
@@ -19,6 +22,18 @@ public:
     {
         window.show();
         EditorTiming::waitUntilExposed(window);
+    }
+
+    // Opens `path` into the active slot through the Open command; false,
+    // with a line on stderr naming `caseName`, when it did not open.
+    bool open(const QString& path, const char* caseName)
+    {
+        prompts.queueOpen(path);
+        probe.action("actFileOpen")->trigger();
+        if (probe.CurrentFileName() == path)
+            return true;
+        std::fprintf(stderr, "quillforge-bench %s: the file did not open\n", caseName);
+        return false;
     }
 
 private:

@@ -92,12 +92,8 @@ int runBlockMatchBench(const QStringList& arguments, int)
     if (path.isEmpty())
         return 2;
     BenchIde ide;
-    ide.prompts.queueOpen(path);
-    ide.probe.action("actFileOpen")->trigger();
-    if (ide.probe.CurrentFileName() != path) {
-        std::fprintf(stderr, "quillforge-bench block-match: the file did not open\n");
+    if (!ide.open(path, "block-match"))
         return 1;
-    }
     SlotEditor& editor = *ide.probe.ActiveEditor();
     editor.SendScintilla(Sci::SCI_COLOURISE, 0UL, -1L);
     const QList<long> places = caretPlaces(editor);

@@ -32,14 +32,9 @@ int runEditBench(const QStringList& arguments, int runs)
     if (path.isEmpty())
         return 2;
     BenchIde ide;
-    ScriptedPrompts& prompts = ide.prompts;
     const WindowProbe& window = ide.probe;
-    prompts.queueOpen(path);
-    window.action("actFileOpen")->trigger();
-    if (window.CurrentFileName() != path) {
-        std::fprintf(stderr, "quillforge-bench edit: the file did not open\n");
+    if (!ide.open(path, "edit"))
         return 1;
-    }
     SlotEditor& editor = *window.ActiveEditor();
 
     const std::unique_ptr<Bench::Probe> probe = Bench::Probe::start(path, editor.size(), "edit");

@@ -77,12 +77,8 @@ int runSnapshotBench(const QStringList& arguments, int runs)
         return 2;
     BenchIde ide;
     const WindowProbe& window = ide.probe;
-    ide.prompts.queueOpen(path);
-    window.action("actFileOpen")->trigger();
-    if (window.CurrentFileName() != path) {
-        std::fprintf(stderr, "quillforge-bench snapshot: the file did not open\n");
+    if (!ide.open(path, "snapshot"))
         return 1;
-    }
     SlotEditor& editor = *window.ActiveEditor();
     DocumentBackup& backup = window.backup();
     EditorTiming::placeCaret(editor, EditorTiming::Place::End);

@@ -14,6 +14,7 @@
 #include "compile/CompileController.h"
 #include "compile/ConsoleController.h"
 #include "compile/ConsolePage.h"
+#include "compile/MessageHelpController.h"
 #include "debug/DebugController.h"
 #include "debug/DebugView.h"
 #include "documents/DiskChangeWatcher.h"
@@ -454,6 +455,12 @@ void TMainForm::wireCommands()
     onTriggered(CommandId::Preferences, this,
                 [this] { PreferencesDialog::run(*m_preferences, m_languageController->texts(), m_prompts); });
     connect(m_results, &ResultsPaneView::messageActivated, compile, &CompileController::ListBox1DblClick);
+    // The selected message explained under the list, its tooltip, its offers.
+    MessageHelpController* help = &compile->messageHelp();
+    connect(m_results, &ResultsPaneView::messageSelected, help, &MessageHelpController::messageSelected);
+    connect(m_results, &ResultsPaneView::messageOfferChosen, help, &MessageHelpController::chooseOffer);
+    connect(help, &MessageHelpController::helpChanged, m_results, &ResultsPaneView::showMessageHelp);
+    m_results->setMessageTooltip([help](int row) { return help->tooltipFor(row); });
     onTriggered(CommandId::NextMessage, compile, &CompileController::nextMessage);
     onTriggered(CommandId::PreviousMessage, compile, &CompileController::previousMessage);
 

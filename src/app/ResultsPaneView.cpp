@@ -6,10 +6,15 @@
 #include "platform/DialogDesign.h"
 
 #include <QEvent>
+#include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabBar>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
@@ -81,6 +86,31 @@ ResultsPaneView::ResultsPaneView(QWidget* parent)
     m_listBox1->raise();
     connect(m_listBox1, &QListWidget::itemDoubleClicked, this, &ResultsPaneView::messageActivated);
     connect(m_listBox1, &QListWidget::activated, this, &ResultsPaneView::messageActivated);
+    connect(m_listBox1, &QListWidget::currentRowChanged, this, &ResultsPaneView::messageSelected);
+    m_listBox1->viewport()->installEventFilter(this);
+
+    // The selected message's explanation, below the list and outside it.
+    m_messageHelp = new QFrame(compilerPage);
+    m_messageHelp->setObjectName(QStringLiteral("messageHelp"));
+    m_messageHelp->setFrameShape(QFrame::StyledPanel);
+    m_messageHelp->setAutoFillBackground(true);
+    styleResultsWidget(m_messageHelp, ResultsBackground);
+    m_messageHelp->setBackgroundRole(QPalette::Base);
+    auto* helpLayout = new QHBoxLayout(m_messageHelp);
+    helpLayout->setContentsMargins(4, 2, 4, 2);
+    // Three lines high whatever it holds, so that the list above keeps its
+    // rows; a longer text scrolls.
+    m_messageHelpText = new QPlainTextEdit(m_messageHelp);
+    m_messageHelpText->setObjectName(QStringLiteral("messageHelpText"));
+    m_messageHelpText->setReadOnly(true);
+    m_messageHelpText->setFrameShape(QFrame::NoFrame);
+    m_messageHelpText->setFocusPolicy(Qt::NoFocus);
+    styleResultsWidget(m_messageHelpText, ResultsBackground);
+    m_messageHelpText->document()->setDocumentMargin(1);
+    m_messageHelpText->setFixedHeight(3 * m_messageHelpText->fontMetrics().lineSpacing() + 4);
+    helpLayout->addWidget(m_messageHelpText, 1);
+    compilerLayout->addWidget(m_messageHelp, 1, 0);
+    m_messageHelp->hide();
 
     m_resmemo = makeResultsText("resmemo", nullptr, ResultsBackground);
     m_comMemo = makeResultsText("comMemo", nullptr, ResultsBackground);
@@ -121,8 +151,34 @@ void ResultsPaneView::publishCommandStates()
     emit commandStatesChanged({{CommandId::ShowResults, !m_expanded}, {CommandId::HideResults, m_expanded}});
 }
 
+void ResultsPaneView::showMessageHelp(const QString& text, const QStringList& offers)
+{
+    m_messageHelpText->setPlainText(text);
+    qDeleteAll(m_messageOffers);
+    m_messageOffers.clear();
+    for (int index = 0; index < offers.size(); ++index) {
+        auto* button = new QPushButton(offers[index], m_messageHelp);
+        button->setObjectName(QStringLiteral("messageOffer%1").arg(index));
+        button->setFocusPolicy(Qt::NoFocus);
+        connect(button, &QPushButton::clicked, this, [this, index] { emit messageOfferChosen(index); });
+        m_messageHelp->layout()->addWidget(button);
+        m_messageOffers << button;
+    }
+    m_messageHelp->setVisible(!text.isEmpty() || !offers.isEmpty());
+}
+
 bool ResultsPaneView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_listBox1->viewport() && event->type() == QEvent::ToolTip && m_tooltipOf) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const int row = m_listBox1->row(m_listBox1->itemAt(help->pos()));
+        const QString tip = row < 0 ? QString() : m_tooltipOf(row);
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, m_listBox1->viewport());
+        return true;
+    }
     if ((watched == this || watched == tabBar()) && event->type() == QEvent::MouseButtonPress)
         ShowResultsPane(); // pagecontrol1MouseDown
     return QTabWidget::eventFilter(watched, event);

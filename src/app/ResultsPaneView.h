@@ -13,9 +13,12 @@
 #include <QTabWidget>
 
 #include <array>
+#include <functional>
 
 class OutputBuffer;
+class QFrame;
 class QListWidget;
+class QPushButton;
 class QPlainTextEdit;
 
 class ResultsPaneView : public QTabWidget, public ResultsPane {
@@ -36,6 +39,13 @@ public:
     // Signals the states of Show and Hide results, for a painter that starts
     // now.
     void publishCommandStates();
+
+    // The explanation area under the message list: `text` (empty hides the
+    // area) and one button per offer, in order; the list's lines stay as
+    // they are.
+    void showMessageHelp(const QString& text, const QStringList& offers);
+    // What a message's tooltip says, asked when the pointer rests on it.
+    void setMessageTooltip(std::function<QString(int row)> tooltipOf) { m_tooltipOf = std::move(tooltipOf); }
 
     // ResultsPane
     void ShowResultsPane() override;
@@ -59,6 +69,10 @@ signals:
     void commandStatesChanged(const CommandStates& states);
     // A message was double-clicked, or chosen with the keyboard.
     void messageActivated();
+    // The selected row of the message list changed (-1: none).
+    void messageSelected(int row);
+    // The offer button at `index` of the explanation area was clicked.
+    void messageOfferChosen(int index);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,4 +86,8 @@ private:
     OutputBuffer* m_compoutput = nullptr;
     QPlainTextEdit* m_resmemo = nullptr;
     QPlainTextEdit* m_comMemo = nullptr;
+    QFrame* m_messageHelp = nullptr;
+    QPlainTextEdit* m_messageHelpText = nullptr;
+    QList<QPushButton*> m_messageOffers;
+    std::function<QString(int row)> m_tooltipOf;
 };

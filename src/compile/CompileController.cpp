@@ -2,6 +2,7 @@
 
 #include "compile/CompileRun.h"
 #include "compile/CompilerMessages.h"
+#include "compile/MessageHelpController.h"
 #include "compile/OptionsDialog.h"
 #include "compile/ResourceCompile.h"
 #include "compile/RunParametersDialog.h"
@@ -38,6 +39,8 @@ CompileController::CompileController(DocumentSlots& documents, ResultsPane& resu
     , m_options(Toolchain::locate(m_programDir))
     , m_dialog(std::make_unique<TFmOptPath>(m_options, m_settings, m_texts, m_prompts, m_prompts.parentWindow()))
     , m_runReports(std::make_unique<RunReports>())
+    , m_messageHelp(std::make_unique<MessageHelpController>(m_slots, m_results, m_prompts, m_texts, m_preferences,
+                                                            m_options, [this] { return m_sourceDir; }))
 {
     m_dialog->hide();
     connect(m_runReports.get(), &RunReports::runEnded, this, &CompileController::onRunEnded);
@@ -308,7 +311,12 @@ void CompileController::jumpToMessage(const QString& message)
     const int lineIndex = std::clamp(target->line, 1, std::max(1, editor->lines())) - 1;
     const TextEncoding encoding = m_slots.format(m_slots.CurrentSlot()).encoding;
     const int byteColumn = editorByteColumn(editor->text(lineIndex), target->column, target->line, encoding);
-    editor->setCaretLineAndByteColumn(target->line, byteColumn);
+    // A cause the compiler did not point at (the ";" before "else", the
+    // block left open) is where the fix goes.
+    if (const std::optional<MessageTarget> cause = m_messageHelp->causeOf(message))
+        editor->setCaretLineAndByteColumn(cause->line, cause->column);
+    else
+        editor->setCaretLineAndByteColumn(target->line, byteColumn);
     editor->setFocus();
     // The caret moved without a click or a key: the status bar follows it.
     m_slots.refreshStatus();

@@ -26,6 +26,7 @@
 #include <memory>
 
 class DocumentSlots;
+class MessageHelpController;
 class Preferences;
 class Prompts;
 class ResultsPane;
@@ -56,6 +57,9 @@ public:
     ~CompileController() override;
 
     TFmOptPath& optionsDialog() { return *m_dialog; }
+    // The explanation of the selected message, and the place of its cause
+    // that the jump goes to.
+    MessageHelpController& messageHelp() { return *m_messageHelp; }
     // The live options, as the dialog shows them.
     CompilerOptions& options() { return m_options; }
     // Folder of the document last compiled, ending with "/"; empty before.
@@ -171,6 +175,7 @@ private:
     // no compiler.
     QString m_lastExecutable;
     std::unique_ptr<RunReports> m_runReports;
+    std::unique_ptr<MessageHelpController> m_messageHelp;
     // The report of the last program started in a terminal and the folder
     // it was compiled in; empty once it is read or a compile makes it moot.
     QString m_runReport;

@@ -312,6 +312,7 @@ inline constexpr LanguageText LanguageDefaults[] = {
     {"prefdialog", "SaveBeforeCompile", u"Enregistrer le document avant de compiler", TextTarget::TextTable},
     {"prefdialog", "RuntimeChecks", u"Vérifications à l'exécution (apprentissage)", TextTarget::TextTable},
     {"prefdialog", "RunInWindow", u"Exécuter les programmes dans la fenêtre", TextTarget::TextTable},
+    {"prefdialog", "ExplainMessages", u"Expliquer les messages du compilateur", TextTarget::TextTable},
     // [erreur_exec]: the end of a run that the run-time library stopped on an
     // error. The line pattern takes the error's number and its meaning; then
     // one meaning per error number (the numbers are RuntimeErrorTable's).
@@ -480,6 +481,114 @@ inline constexpr LanguageText LanguageDefaults[] = {
     {"console", "params_dossier", u"Dossier de travail (vide : celui du programme) :", TextTarget::TextTable},
     {"console", "params_entree", u"Fichier d'entrée standard (vide : le clavier) :", TextTarget::TextTable},
     {"console", "params_sans_doc", u"Enregistrez d'abord le document : les paramètres vont avec son fichier.",
+    // [explication]: what a compiler message means to a learner, keyed by the
+    // message's number in the compiler's message file ("m5000"), the hints
+    // read from the source and the offers for a unit that cannot be found.
+    {"explication", "note_anglais", u"Note du compilateur (en anglais) :", TextTarget::TextTable},
+    {"explication", "vouliez", u"Vouliez-vous dire « %s » ?", TextTarget::TextTable},
+    {"explication", "point_virgule",
+     u"Le « ; » de la ligne %s termine l'instruction if avant son « else » : retirez ce « ; ».", TextTarget::TextTable},
+    {"explication", "bloc_ouvert", u"Le bloc ouvert ligne %s n'a pas de « end » : ajoutez-le là où le bloc doit finir.",
+     TextTarget::TextTable},
+    {"explication", "egal",
+     u"Cette ligne compare avec « = » au lieu d'affecter : pour donner une valeur, écrivez « := ».",
+     TextTarget::TextTable},
+    {"explication", "renommer", u"Renommer le fichier en %s", TextTarget::TextTable},
+    {"explication", "ajouter_chemin", u"Ajouter ce dossier aux chemins des unités", TextTarget::TextTable},
+    {"explication", "unite_ici", u"Le fichier de l'unité est ici : %s", TextTarget::TextTable},
+    {"explication", "renommer_echec", u"Impossible de renommer le fichier : %s", TextTarget::TextTable},
+    {"explication", "m2000",
+     u"Le fichier se termine au milieu du programme : il manque souvent un « end » ou le « end. » final, ou un "
+     u"commentaire { n'est jamais fermé.",
+     TextTarget::TextTable},
+    {"explication", "m2001",
+     u"Une chaîne entre apostrophes n'est pas fermée sur sa ligne : ajoutez l'apostrophe finale ; pour écrire une "
+     u"apostrophe dans le texte, doublez-la ('').",
+     TextTarget::TextTable},
+    {"explication", "m2002",
+     u"Ce caractère n'existe pas en Pascal à cet endroit : souvent un symbole d'un autre langage (?, \", !) ou un "
+     u"guillemet typographique collé depuis un traitement de texte.",
+     TextTarget::TextTable},
+    {"explication", "m2003",
+     u"Erreur de syntaxe : le compilateur attendait le premier symbole et a trouvé le second. La faute est souvent "
+     u"juste avant : un « ; » oublié en fin de ligne précédente, ou en trop.",
+     TextTarget::TextTable},
+    {"explication", "m2042",
+     u"Directive inconnue : le texte entre {$ et } n'est pas une directive du compilateur. Vérifiez son orthographe, "
+     u"ou écrivez { sans $ pour un simple commentaire.",
+     TextTarget::TextTable},
+    {"explication", "m3026",
+     u"L'appel ne donne pas autant de valeurs que la procédure ou fonction a de paramètres : comparez l'appel avec sa "
+     u"déclaration (message suivant).",
+     TextTarget::TextTable},
+    {"explication", "m3069",
+     u"Un paramètre var doit recevoir une variable exactement du type déclaré, pas une valeur ni un type voisin : "
+     u"déclarez la variable de ce type.",
+     TextTarget::TextTable},
+    {"explication", "m3162",
+     u"Ce programme utilise des classes ou des exceptions : ajoutez {$mode objfpc} (ou {$mode delphi}) au tout début "
+     u"du fichier.",
+     TextTarget::TextTable},
+    {"explication", "m3203",
+     u"Expression illégale : ce qui est écrit ne donne pas une valeur ou une instruction valable ici. Souvent « = » "
+     u"écrit pour « := », ou une instruction coupée.",
+     TextTarget::TextTable},
+    {"explication", "m4001",
+     u"Types incompatibles : la valeur (got) n'est pas du type attendu (expected), par exemple un texte dans un "
+     u"entier. Convertissez-la (IntToStr, StrToInt, Val, Round) ou changez le type.",
+     TextTarget::TextTable},
+    {"explication", "m4002",
+     u"Les deux côtés de l'opération ne sont pas du même type : comparez ou calculez des valeurs du même type, en "
+     u"convertissant l'une d'elles si besoin.",
+     TextTarget::TextTable},
+    {"explication", "m4004",
+     u"Une variable était attendue ici : on ne peut pas affecter ni passer en paramètre var une constante, une valeur "
+     u"ou un appel de fonction.",
+     TextTarget::TextTable},
+    {"explication", "m4025",
+     u"L'argument dont le numéro est donné n'a pas le type du paramètre : donnez une valeur du type attendu ou "
+     u"convertissez-la.",
+     TextTarget::TextTable},
+    {"explication", "m4032",
+     u"On ne peut pas changer une constante : déclarez-la dans var au lieu de const si sa valeur doit changer.",
+     TextTarget::TextTable},
+    {"explication", "m5000",
+     u"Identificateur inconnu : ce nom n'est déclaré nulle part où le compilateur peut le voir. Vérifiez "
+     u"l'orthographe, déclarez la variable (var) ou ajoutez l'unité à uses.",
+     TextTarget::TextTable},
+    {"explication", "m5002",
+     u"Ce nom est déjà déclaré dans la même partie : deux variables, ou une variable et une routine, ne peuvent pas "
+     u"porter le même nom. Renommez l'une d'elles.",
+     TextTarget::TextTable},
+    {"explication", "m5005",
+     u"Une routine annoncée (forward ou dans l'interface d'une unité) n'est jamais écrite : écrivez son corps, avec "
+     u"exactement les mêmes paramètres.",
+     TextTarget::TextTable},
+    {"explication", "m5007",
+     u"Erreur dans la définition d'un type : vérifiez la déclaration sous type (un « ; », un « end » de record, les "
+     u"bornes d'un tableau).",
+     TextTarget::TextTable},
+    {"explication", "m5009",
+     u"Un type pointeur (^T) désigne un type T jamais déclaré dans la même section type : déclarez T juste après.",
+     TextTarget::TextTable},
+    {"explication", "m5024",
+     u"Ce paramètre n'est jamais utilisé dans la routine : ce n'est qu'un conseil, le programme fonctionne.",
+     TextTarget::TextTable},
+    {"explication", "m5033",
+     u"La fonction ne donne jamais de valeur à son résultat : ajoutez « Result := ... » (ou « NomDeLaFonction := ... "
+     u"») sur chaque chemin.",
+     TextTarget::TextTable},
+    {"explication", "m5037",
+     u"Cette variable est lue avant d'avoir reçu une valeur : son contenu est alors quelconque. Donnez-lui une valeur "
+     u"(:= ou readln) avant de l'utiliser.",
+     TextTarget::TextTable},
+    {"explication", "m10022",
+     u"L'unité nommée dans uses est introuvable : vérifiez son nom, que son fichier (en minuscules sous Linux) est "
+     u"dans le dossier du programme ou dans les chemins des unités.",
+     TextTarget::TextTable},
+    {"explication", "m10026",
+     u"Bilan : la compilation s'est arrêtée à cause des erreurs ci-dessus. Corrigez la première d'abord : les "
+     u"suivantes en découlent souvent.",
      TextTarget::TextTable},
 };
 

@@ -25,6 +25,7 @@ enum class Preference : std::uint8_t {
     SaveBeforeCompile, // save the active document before compiling
     RuntimeChecks,     // compile in range, overflow, I/O and stack checks with line information
     RunInWindow,       // F9 runs the program in the results pane's console page, not a terminal
+    ExplainMessages,   // explain the selected compiler message below the list
     Count
 };
 
@@ -46,6 +47,7 @@ inline constexpr std::array<PreferenceRow, std::size_t(Preference::Count)> Prefe
     {Preference::SaveBeforeCompile, {"Preferences", "SaveBeforeCompile", u"0"}},
     {Preference::RuntimeChecks, {"Preferences", "RuntimeChecks", u"0"}},
     {Preference::RunInWindow, {"Preferences", "RunInWindow", u"0"}},
+    {Preference::ExplainMessages, {"Preferences", "ExplainMessages", u"1"}},
 }};
 
 constexpr bool preferenceRowsInOrder()

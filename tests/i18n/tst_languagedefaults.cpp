@@ -23,9 +23,10 @@ private slots:
         QTest::newRow("status: 4 keys") << "status" << 4 << 4;
         QTest::newRow("optiondialog: 46 keys") << "optiondialog" << 46 << 46;
         QTest::newRow("debug: 33 keys") << "debug" << 33 << 33;
-        QTest::newRow("prefdialog: 11 keys") << "prefdialog" << 11 << 11;
+        QTest::newRow("prefdialog: 12 keys") << "prefdialog" << 12 << 12;
         QTest::newRow("erreur_exec: 58 keys") << "erreur_exec" << 58 << 58;
         QTest::newRow("console: 17 keys") << "console" << 17 << 17;
+        QTest::newRow("explication: 33 keys") << "explication" << 33 << 33;
     }
 
     void sectionsComeInReadingOrder()
@@ -34,8 +35,8 @@ private slots:
         QFETCH(int, keys);
         QFETCH(int, reads);
 
-        static const QStringList order{"erreur", "menus",      "Dialog",      "status", "optiondialog",
-                                       "debug",  "prefdialog", "erreur_exec", "console"};
+        static const QStringList order{"erreur", "menus",      "Dialog",      "status",  "optiondialog",
+                                       "debug",  "prefdialog", "erreur_exec", "console", "explication"};
         const int rank = order.indexOf(section);
         int readCount = 0;
         QSet<QString> seen;
