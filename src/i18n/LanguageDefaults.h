@@ -481,6 +481,7 @@ inline constexpr LanguageText LanguageDefaults[] = {
     {"console", "params_dossier", u"Dossier de travail (vide : celui du programme) :", TextTarget::TextTable},
     {"console", "params_entree", u"Fichier d'entrée standard (vide : le clavier) :", TextTarget::TextTable},
     {"console", "params_sans_doc", u"Enregistrez d'abord le document : les paramètres vont avec son fichier.",
+     TextTarget::TextTable},
     // [explication]: what a compiler message means to a learner, keyed by the
     // message's number in the compiler's message file ("m5000"), the hints
     // read from the source and the offers for a unit that cannot be found.
