@@ -34,6 +34,7 @@ class DocumentSlots;
 class EditingCommands;
 class FileCommands;
 class LanguageController;
+class NavigationCommands;
 class OutputController;
 class Preferences;
 class RecentFiles;
@@ -152,6 +153,7 @@ private:
     std::unique_ptr<OutputController> m_outputController;
     std::unique_ptr<DebugController> m_debugController;
     std::unique_ptr<EditingCommands> m_editingCommands;
+    std::unique_ptr<NavigationCommands> m_navigationCommands;
 };
 
 // A toolbar button that keeps a hint of its own (the "qfHint" property) over

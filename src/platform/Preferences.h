@@ -24,6 +24,8 @@ enum class Preference : std::uint8_t {
     ReopenSession,     // reopen the last session's documents at start
     SaveBeforeCompile, // save the active document before compiling
     RuntimeChecks,     // compile in range, overflow, I/O and stack checks with line information
+    HighlightIdentifier, // mark the identifier under the caret where it recurs
+    BlockCompletion,     // Enter after an unclosed begin, repeat... writes its closer
     Count
 };
 
@@ -44,6 +46,8 @@ inline constexpr std::array<PreferenceRow, std::size_t(Preference::Count)> Prefe
     {Preference::ReopenSession, {"Preferences", "ReopenSession", u"0"}},
     {Preference::SaveBeforeCompile, {"Preferences", "SaveBeforeCompile", u"0"}},
     {Preference::RuntimeChecks, {"Preferences", "RuntimeChecks", u"0"}},
+    {Preference::HighlightIdentifier, {"Preferences", "HighlightIdentifier", u"1"}},
+    {Preference::BlockCompletion, {"Preferences", "BlockCompletion", u"0"}},
 }};
 
 constexpr bool preferenceRowsInOrder()

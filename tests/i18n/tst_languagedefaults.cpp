@@ -18,13 +18,14 @@ private slots:
         QTest::addColumn<int>("keys");
         QTest::addColumn<int>("reads");
         QTest::newRow("erreur: 26 keys") << "erreur" << 26 << 26;
-        QTest::newRow("menus: 74 keys, EdUndoHint read twice") << "menus" << 74 << 75;
+        QTest::newRow("menus: 80 keys, EdUndoHint read twice") << "menus" << 80 << 81;
         QTest::newRow("Dialog: 43 keys") << "Dialog" << 43 << 43;
         QTest::newRow("status: 4 keys") << "status" << 4 << 4;
         QTest::newRow("optiondialog: 46 keys") << "optiondialog" << 46 << 46;
         QTest::newRow("debug: 33 keys") << "debug" << 33 << 33;
-        QTest::newRow("prefdialog: 10 keys") << "prefdialog" << 10 << 10;
+        QTest::newRow("prefdialog: 12 keys") << "prefdialog" << 12 << 12;
         QTest::newRow("erreur_exec: 58 keys") << "erreur_exec" << 58 << 58;
+        QTest::newRow("navigation: 7 keys") << "navigation" << 7 << 7;
     }
 
     void sectionsComeInReadingOrder()
@@ -34,7 +35,7 @@ private slots:
         QFETCH(int, reads);
 
         static const QStringList order{"erreur",       "menus", "Dialog",     "status",
-                                       "optiondialog", "debug", "prefdialog", "erreur_exec"};
+                                       "optiondialog", "debug", "prefdialog", "erreur_exec", "navigation"};
         const int rank = order.indexOf(section);
         int readCount = 0;
         QSet<QString> seen;
