@@ -37,7 +37,8 @@ bool EditorBookmarks::toggle(int number)
 {
     if (!valid(number))
         return false;
-    const long caretLine = m_editor.SendScintilla(Sci::SCI_LINEFROMPOSITION, m_editor.SendScintilla(Sci::SCI_GETCURRENTPOS));
+    const long caretLine = m_editor.SendScintilla(Sci::SCI_LINEFROMPOSITION,
+                                                  m_editor.SendScintilla(Sci::SCI_GETCURRENTPOS));
     const bool wasHere = line(number) == caretLine;
     m_editor.SendScintilla(Sci::SCI_MARKERDELETEALL, markerOf(number));
     if (!wasHere)

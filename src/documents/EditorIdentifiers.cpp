@@ -87,8 +87,9 @@ void EditorIdentifiers::refresh()
     // Styled at least to the end of the lines marked.
     const long firstLine = std::max(0L, long(m_editor.SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE)) - MarginLines);
     const long docFirst = m_editor.SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, firstLine);
-    const long docLast = m_editor.SendScintilla(
-        Sci::SCI_DOCLINEFROMVISIBLE, firstLine + m_editor.SendScintilla(Sci::SCI_LINESONSCREEN) + 2 * MarginLines);
+    const long docLast = m_editor.SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE,
+                                                firstLine + m_editor.SendScintilla(Sci::SCI_LINESONSCREEN)
+                                                    + 2 * MarginLines);
     const long rangeStart = m_editor.SendScintilla(Sci::SCI_POSITIONFROMLINE, docFirst);
     const long rangeEnd = m_editor.SendScintilla(Sci::SCI_GETLINEENDPOSITION, docLast);
     const long styled = m_editor.SendScintilla(Sci::SCI_GETENDSTYLED);
@@ -106,8 +107,8 @@ void EditorIdentifiers::refresh()
     m_editor.SendScintilla(Sci::SCI_SETSEARCHFLAGS, Sci::SCFIND_WHOLEWORD);
     for (long from = std::min(rangeStart, start); from < std::max(rangeEnd, end);) {
         m_editor.SendScintilla(Sci::SCI_SETTARGETRANGE, static_cast<unsigned long>(from), std::max(rangeEnd, end));
-        const long found =
-            m_editor.SendScintilla(Sci::SCI_SEARCHINTARGET, static_cast<unsigned long>(name.size()), name.constData());
+        const long found = m_editor.SendScintilla(Sci::SCI_SEARCHINTARGET, static_cast<unsigned long>(name.size()),
+                                                  name.constData());
         if (found < 0)
             break;
         const long foundEnd = m_editor.SendScintilla(Sci::SCI_GETTARGETEND);
@@ -137,6 +138,7 @@ void EditorIdentifiers::show(const QList<TextRange>& spans)
         }
     }
     for (const TextRange& span : spans)
-        m_editor.SendScintilla(Sci::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(span.start), long(span.length()));
+        m_editor.SendScintilla(Sci::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(span.start),
+                               long(span.length()));
     m_highlighted = spans;
 }

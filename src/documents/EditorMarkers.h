@@ -24,7 +24,7 @@ struct EditorMarkerRow {
 
 inline constexpr EditorMarkerRow EditorMarkerTable[] = {
     // Bookmarks 1 to 9 (EditorBookmarks); 0 stays unused.
-    {EditorMarker::FirstBookmark, 10, true}, {EditorMarker::CompilerError, 1, true},
+    {EditorMarker::FirstBookmark, 10, true},  {EditorMarker::CompilerError, 1, true},
     {EditorMarker::CompilerWarning, 1, true}, {EditorMarker::CompilerNote, 1, true},
     {EditorMarker::Breakpoint, 1, true},      {EditorMarker::CurrentLine, 1, true},
     {EditorMarker::EditedLine, 1, false},

@@ -78,7 +78,7 @@ void NavigationCommands::goToDeclarationExecute()
     const Place from{slot, m_slots.slotFile(slot), caret};
     const std::optional<PascalSymbols::Target> target = symbols.declarationOf(caret);
     const QString documentFolder = m_slots.slotFile(slot).isEmpty() ? QString()
-                                                                     : QFileInfo(m_slots.slotFile(slot)).absolutePath();
+                                                                    : QFileInfo(m_slots.slotFile(slot)).absolutePath();
     if (target && target->kind == PascalSymbols::Target::Kind::Declaration) {
         if (target->range.start == word->start)
             return; // on its only declaration
@@ -90,9 +90,10 @@ void NavigationCommands::goToDeclarationExecute()
         const QStringList folders = UnitFiles::searchFolders(documentFolder, m_unitPath ? m_unitPath() : QString());
         const UnitFiles::Found found = UnitFiles::find(target->unitName, folders);
         if (found.source.isEmpty()) {
-            m_prompts.inform(found.compiled.isEmpty()
-                                 ? message("unite_introuvable", {target->unitName})
-                                 : message("unite_compilee", {target->unitName, QDir::toNativeSeparators(found.compiled)}));
+            m_prompts.inform(
+                found.compiled.isEmpty()
+                    ? message("unite_introuvable", {target->unitName})
+                    : message("unite_compilee", {target->unitName, QDir::toNativeSeparators(found.compiled)}));
             return;
         }
         const int unitSlot = slotFor(found.source);

@@ -81,6 +81,10 @@ bool RoutineListDialog::eventFilter(QObject* watched, QEvent* event)
     // The field keeps the keyboard; the keys that move in a list move in this one.
     if (watched == m_filter && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            accept();
+            return true;
+        }
         if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
             QCoreApplication::sendEvent(m_list, event);
             return true;

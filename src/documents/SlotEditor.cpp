@@ -164,7 +164,8 @@ void SlotEditor::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && event->modifiers() == Qt::ControlModifier) {
         const QPoint at = event->position().toPoint();
-        const long position = SendScintilla(SCI_POSITIONFROMPOINTCLOSE, static_cast<unsigned long>(at.x()), long(at.y()));
+        const long position = SendScintilla(SCI_POSITIONFROMPOINTCLOSE, static_cast<unsigned long>(at.x()),
+                                            long(at.y()));
         if (position >= 0) {
             event->accept();
             setCaretPosition(position);
@@ -663,8 +664,9 @@ bool SlotEditor::completeBlockAtEnter()
         || SendScintilla(SCI_GETSELECTIONS) != 1 || !SendScintilla(SCI_GETSELECTIONEMPTY)
         || SendScintilla(SCI_AUTOCACTIVE))
         return false;
-    const std::optional<BlockCompletion::Completion> completion =
-        m_blocks->completionAtEnter(SendScintilla(SCI_GETCURRENTPOS), 2);
+    const std::optional<BlockCompletion::Completion> completion = m_blocks->completionAtEnter(SendScintilla(
+                                                                                                  SCI_GETCURRENTPOS),
+                                                                                              2);
     if (!completion || !applyChanges({completion->change}))
         return false;
     setCaretPosition(completion->caret);
