@@ -33,6 +33,7 @@ NavigationCommands::NavigationCommands(DocumentSlots& documents, Prompts& prompt
                                        QString templatesFile, std::function<QString()> unitPath, QObject* parent)
     : QObject(parent)
     , m_slots(documents)
+    , m_symbols(documents)
     , m_prompts(prompts)
     , m_texts(texts)
     , m_templatesFile(std::move(templatesFile))
@@ -53,8 +54,8 @@ void NavigationCommands::routineListExecute()
     SlotEditor* editor = m_slots.ActiveEditor();
     if (!isPascal(*editor))
         return;
-    const QByteArray text = editor->utf8Text();
-    const PascalSymbols symbols(std::string_view(text.constData(), std::size_t(text.size())));
+    const std::shared_ptr<const DocumentSymbols::Parsed> parsed = m_symbols.of(m_slots.CurrentSlot());
+    const PascalSymbols& symbols = parsed->symbols;
     RoutineListDialog dialog(symbols.routines(), m_texts, m_prompts.parentWindow());
     if (m_prompts.runDialog(dialog) != QDialog::Accepted || dialog.chosen() < 0)
         return;
@@ -69,9 +70,10 @@ void NavigationCommands::goToDeclarationExecute()
     if (!isPascal(*editor))
         return;
     const int slot = m_slots.CurrentSlot();
-    const QByteArray text = editor->utf8Text();
+    const std::shared_ptr<const DocumentSymbols::Parsed> parsed = m_symbols.of(slot);
+    const QByteArray& text = parsed->text;
+    const PascalSymbols& symbols = parsed->symbols;
     const qsizetype caret = editor->caretPosition();
-    const PascalSymbols symbols(std::string_view(text.constData(), std::size_t(text.size())));
     const std::optional<TextRange> word = symbols.identifierAt(caret);
     if (!word)
         return;
@@ -131,9 +133,7 @@ bool NavigationCommands::jumpInUnits(const QString& name, const QStringList& uni
         if (slot < 0)
             return false;
         // Read again as the editor holds it: the file may not be UTF-8.
-        const QByteArray loaded = m_slots.editor(slot)->utf8Text();
-        const PascalSymbols symbols(std::string_view(loaded.constData(), std::size_t(loaded.size())));
-        const std::optional<TextRange> declaration = symbols.exported(lowerName);
+        const std::optional<TextRange> declaration = m_symbols.of(slot)->symbols.exported(lowerName);
         m_back.append(from);
         jump(slot, declaration ? declaration->start : 0, declaration ? declaration->length() : 0);
         return true;

@@ -6,6 +6,8 @@
 // here; it acts through the documents model and asks through the prompts.
 #pragma once
 
+#include "documents/DocumentSymbols.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -33,6 +35,7 @@ public:
         qsizetype position = 0;
     };
     const QList<Place>& backPlaces() const { return m_back; }
+    DocumentSymbols& symbols() { return m_symbols; }
 
 public slots:
     void routineListExecute();
@@ -51,6 +54,7 @@ private:
     QString message(const char* key, const QStringList& arguments) const;
 
     DocumentSlots& m_slots;
+    DocumentSymbols m_symbols;
     Prompts& m_prompts;
     const TextTable& m_texts;
     QString m_templatesFile;

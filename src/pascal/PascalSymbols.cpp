@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -17,9 +18,10 @@ bool isWordByte(unsigned char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c >= 0x80;
 }
 
-// The reserved words that can never name anything; the tokenizer's other
-// keywords (modifiers such as `index`, `name`, `read`) can.
-constexpr std::array<std::string_view, 62> Reserved = {
+// The reserved words that can never name anything, in alphabetical order;
+// the tokenizer's other keywords (modifiers such as `index`, `name`,
+// `read`) can.
+constexpr std::string_view Reserved[] = {
     "and",
     "array",
     "as",
@@ -83,10 +85,17 @@ constexpr std::array<std::string_view, 62> Reserved = {
     "var",
     "while",
 };
+static_assert(std::is_sorted(std::begin(Reserved), std::end(Reserved)), "Reserved: in alphabetical order");
 
-bool isReserved(std::string_view lowered)
+// `word` in any case.
+bool isReserved(std::string_view word)
 {
-    return std::find(Reserved.begin(), Reserved.end(), lowered) != Reserved.end();
+    char lowered[16];
+    if (word.size() > sizeof lowered)
+        return false;
+    for (std::size_t i = 0; i < word.size(); ++i)
+        lowered[i] = (word[i] >= 'A' && word[i] <= 'Z') ? char(word[i] | 0x20) : word[i];
+    return std::binary_search(std::begin(Reserved), std::end(Reserved), std::string_view(lowered, word.size()));
 }
 
 // The words that may follow a routine's heading, each up to its `;`.
@@ -171,102 +180,119 @@ PascalSymbols::PascalSymbols(std::string_view text)
 void PascalSymbols::tokenize(std::string_view text)
 {
     const std::size_t n = text.size();
-    std::vector<unsigned char> styles(n);
-    PascalTokenizer::style(text, PascalTokenizer::State::Code, styles.data());
-    // The block words and conditional directives of the whole text, read as
-    // one line: their effects, and which branches count.
-    std::vector<PascalBlocks::Token> blocks;
-    PascalBlocks::scanLine(text, styles.data(), PascalBlocks::State{}, &blocks);
-
     m_lineStarts.push_back(0);
-    for (std::size_t i = 0; i < n; ++i)
-        if (text[i] == '\n')
-            m_lineStarts.push_back(qsizetype(i + 1));
+    for (const char* at = text.data();
+         (at = static_cast<const char*>(std::memchr(at, '\n', std::size_t(text.data() + n - at))));)
+        m_lineStarts.push_back(qsizetype(++at - text.data()));
+    m_tokens.reserve(n / 4);
 
-    m_tokens.reserve(n / 6);
-    std::size_t nextBlock = 0;
-    int skip = 0;
+    // The text is styled and its block words read a piece at a time, each
+    // cut at a line start and read from the state the piece before it left:
+    // one small buffer of styles, whatever the text's size.
+    constexpr std::size_t PieceSize = 256 * 1024;
+    std::vector<unsigned char> styles;
+    std::vector<PascalBlocks::Token> blocks;
+    PascalTokenizer::State styleState = PascalTokenizer::State::Code;
+    PascalBlocks::State blockState;
+    int skip = 0; // conditional branches that do not count, nested
     auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    for (std::size_t i = 0; i < n;) {
-        // Conditional directives before this byte decide whether it counts.
-        PascalBlocks::Token blockHere{};
-        bool isBlockWord = false;
-        while (nextBlock < blocks.size() && blocks[nextBlock].offset <= i) {
-            const PascalBlocks::Token& block = blocks[nextBlock++];
-            switch (block.condition) {
-            case PascalBlocks::Condition::If:
-                if (skip > 0)
-                    ++skip;
-                break;
-            case PascalBlocks::Condition::Else:
-                if (skip == 0)
-                    skip = 1;
-                break;
-            case PascalBlocks::Condition::EndIf:
-                if (skip > 0)
-                    --skip;
-                break;
-            case PascalBlocks::Condition::None:
-                if (block.offset == i) {
-                    blockHere = block;
-                    isBlockWord = true;
+    for (std::size_t base = 0; base < n;) {
+        std::size_t pieceEnd = std::min(n, base + PieceSize);
+        if (pieceEnd < n) {
+            const auto lineStart = std::upper_bound(m_lineStarts.begin(), m_lineStarts.end(), qsizetype(pieceEnd));
+            if (lineStart != m_lineStarts.begin() && std::size_t(*(lineStart - 1)) > base)
+                pieceEnd = std::size_t(*(lineStart - 1));
+        }
+        const std::string_view piece = text.substr(base, pieceEnd - base);
+        styles.resize(piece.size());
+        styleState = PascalTokenizer::style(piece, styleState, styles.data());
+        blocks.clear();
+        blockState = PascalBlocks::scanLine(piece, styles.data(), blockState, &blocks).end;
+        auto styleAt = [&](std::size_t i) { return styles[i - base]; };
+
+        std::size_t nextBlock = 0;
+        for (std::size_t i = base; i < pieceEnd;) {
+            // Conditional directives before this byte decide whether it counts.
+            PascalBlocks::Token blockHere{};
+            bool isBlockWord = false;
+            while (nextBlock < blocks.size() && base + blocks[nextBlock].offset <= i) {
+                const PascalBlocks::Token& block = blocks[nextBlock++];
+                switch (block.condition) {
+                case PascalBlocks::Condition::If:
+                    if (skip > 0)
+                        ++skip;
+                    break;
+                case PascalBlocks::Condition::Else:
+                    if (skip == 0)
+                        skip = 1;
+                    break;
+                case PascalBlocks::Condition::EndIf:
+                    if (skip > 0)
+                        --skip;
+                    break;
+                case PascalBlocks::Condition::None:
+                    if (base + block.offset == i) {
+                        blockHere = block;
+                        isBlockWord = true;
+                    }
+                    break;
+                }
+            }
+            const unsigned char style = styleAt(i);
+            std::size_t end = i + 1;
+            Token token;
+            token.offset = std::uint32_t(i);
+            bool keep = true;
+            switch (style) {
+            case Style::Identifier:
+            case Style::Keyword:
+                if (!isWordByte(at(i))) {
+                    keep = false;
+                    break;
+                }
+                while (end < pieceEnd && styleAt(end) == style && isWordByte(at(end)))
+                    ++end;
+                token.kind = style == Style::Keyword && isReserved(text.substr(i, end - i)) ? Token::Kind::Reserved
+                                                                                            : Token::Kind::Word;
+                if (isBlockWord && blockHere.effect != PascalBlocks::Effect::Skipped) {
+                    token.blockWord = static_cast<unsigned char>(blockHere.word);
+                    token.blockEffect = blockHere.effect == PascalBlocks::Effect::Open ? 1
+                        : blockHere.effect == PascalBlocks::Effect::Close              ? 2
+                                                                                       : 0;
                 }
                 break;
-            }
-        }
-        const unsigned char style = styles[i];
-        std::size_t end = i + 1;
-        Token token;
-        token.offset = std::uint32_t(i);
-        bool keep = true;
-        switch (style) {
-        case Style::Identifier:
-        case Style::Keyword:
-            if (!isWordByte(at(i))) {
-                keep = false;
+            case Style::Operator: {
+                token.kind = Token::Kind::Symbol;
+                const char c = text[i];
+                const char next = end < pieceEnd && styleAt(end) == Style::Operator ? text[end] : '\0';
+                if ((c == ':' && next == '=') || (c == '.' && next == '.') || (c == '<' && (next == '=' || next == '>'))
+                    || (c == '>' && next == '='))
+                    ++end;
                 break;
             }
-            while (end < n && styles[end] == style && isWordByte(at(end)))
-                ++end;
-            token.kind = style == Style::Keyword && isReserved(lower(text.substr(i, end - i))) ? Token::Kind::Reserved
-                                                                                               : Token::Kind::Word;
-            if (isBlockWord && blockHere.effect != PascalBlocks::Effect::Skipped) {
-                token.blockWord = static_cast<unsigned char>(blockHere.word);
-                token.blockEffect = blockHere.effect == PascalBlocks::Effect::Open ? 1
-                    : blockHere.effect == PascalBlocks::Effect::Close              ? 2
-                                                                                   : 0;
+            case Style::Number:
+            case Style::HexNumber:
+            case Style::FloatNumber:
+            case Style::String:
+            case Style::Character:
+            case Style::UnclosedString:
+                token.kind = Token::Kind::Literal;
+                while (end < pieceEnd && styleAt(end) == style)
+                    ++end;
+                break;
+            default:
+                keep = false;
+                while (end < pieceEnd && styleAt(end) == style)
+                    ++end;
+                break;
             }
-            break;
-        case Style::Operator: {
-            token.kind = Token::Kind::Symbol;
-            const char c = text[i];
-            const char next = end < n && styles[end] == Style::Operator ? text[end] : '\0';
-            if ((c == ':' && next == '=') || (c == '.' && next == '.') || (c == '<' && (next == '=' || next == '>'))
-                || (c == '>' && next == '='))
-                ++end;
-            break;
+            if (keep && skip == 0) {
+                token.length = std::uint32_t(end - i);
+                m_tokens.push_back(token);
+            }
+            i = end;
         }
-        case Style::Number:
-        case Style::HexNumber:
-        case Style::FloatNumber:
-        case Style::String:
-        case Style::Character:
-        case Style::UnclosedString:
-            token.kind = Token::Kind::Literal;
-            while (end < n && styles[end] == style)
-                ++end;
-            break;
-        default:
-            keep = false;
-            while (end < n && styles[end] == style)
-                ++end;
-            break;
-        }
-        if (keep && skip == 0) {
-            token.length = std::uint32_t(end - i);
-            m_tokens.push_back(token);
-        }
-        i = end;
+        base = pieceEnd;
     }
 }
 
@@ -314,6 +340,7 @@ void PascalSymbols::parse()
 {
     const qsizetype n = qsizetype(m_text.size());
     m_scopes.push_back(Scope{ScopeKind::Text, TextRange{0, n}, {}, -1});
+    m_declarations.reserve(m_tokens.size() / 16);
     ParseState state;
     m_parse = &state;
     using Section = ParseState::Section;

@@ -135,6 +135,25 @@ private slots:
         QCOMPARE(table(symbols), expected);
     }
 
+    void longTextReadInPieces()
+    {
+        // Far longer than the pieces the text is styled in, with comments,
+        // strings and conditional branches that run across lines.
+        std::string text = "program p;\n";
+        const int count = 12000;
+        for (int i = 0; i < count; ++i) {
+            text += "{ procedure Fake" + std::to_string(i) + ";\n  still a comment }\n";
+            text += "{$IFDEF A}\nprocedure R" + std::to_string(i) + ";\n{$ELSE}\nprocedure Other;\n{$ENDIF}\n";
+            text += "var s: string;\nbegin\n  s := 'procedure InString;';\nend;\n";
+        }
+        text += "begin\nend.\n";
+        QVERIFY(text.size() > 1024 * 1024);
+        const PascalSymbols symbols(text);
+        QCOMPARE(symbols.routines().size(), std::size_t(count));
+        QCOMPARE(symbols.routines().back().name, QStringLiteral("R%1").arg(count - 1));
+        QCOMPARE(symbols.routines().back().line + 1, 2 + (count - 1) * 11 + 3);
+    }
+
     void declarations_data()
     {
         QTest::addColumn<QByteArray>("text");
