@@ -27,6 +27,9 @@ RoutineListDialog::RoutineListDialog(std::vector<PascalSymbols::Routine> routine
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("lstRoutines"));
     m_list->setMinimumSize(420, 320);
+    // A long program lists thousands of routines: every row has the font's
+    // height, so the list lays out none of them to know it.
+    m_list->setUniformItemSizes(true);
     layout->addWidget(m_list);
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(texts.value({"Dialog", "Ok"}), QDialogButtonBox::AcceptRole);
@@ -54,16 +57,18 @@ bool RoutineListDialog::matches(const QString& name, const QString& filter)
 void RoutineListDialog::fill()
 {
     const QString filter = m_filter->text();
-    m_list->clear();
+    QStringList lines;
+    m_rows.clear();
     for (std::size_t i = 0; i < m_routines.size(); ++i) {
         const PascalSymbols::Routine& routine = m_routines[i];
         if (!matches(routine.name, filter))
             continue;
-        auto* item = new QListWidgetItem(QString(routine.depth * 4, QLatin1Char(' ')) + routine.name
-                                             + routine.parameters,
-                                         m_list);
-        item->setData(Qt::UserRole, int(i));
+        lines << QString(std::min(routine.depth, 8) * 4, QLatin1Char(' ')) + routine.name + routine.parameters;
+        m_rows.push_back(int(i));
     }
+    // One insertion of every row: the list lays out and repaints once.
+    m_list->clear();
+    m_list->addItems(lines);
     if (m_list->count() > 0)
         m_list->setCurrentRow(0);
 }
@@ -98,6 +103,6 @@ void RoutineListDialog::accept()
     QListWidgetItem* item = m_list->currentItem();
     if (!item)
         return;
-    m_chosen = item->data(Qt::UserRole).toInt();
+    m_chosen = m_rows[std::size_t(m_list->row(item))];
     QDialog::accept();
 }

@@ -38,6 +38,7 @@ private:
     void fill();
 
     std::vector<PascalSymbols::Routine> m_routines;
+    std::vector<int> m_rows; // the routine of each row listed
     int m_chosen = -1;
     QLineEdit* m_filter = nullptr;
     QListWidget* m_list = nullptr;

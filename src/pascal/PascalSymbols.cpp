@@ -100,13 +100,13 @@ bool isReserved(std::string_view word)
 
 // The words that may follow a routine's heading, each up to its `;`.
 constexpr std::string_view HeadingDirectives[] = {
-    "abstract",      "alias",     "assembler",    "cdecl",          "compilerproc",     "cppdecl",
-    "deprecated",    "dynamic",   "experimental", "export",         "external",         "far",
-    "final",         "forward",   "inline",       "interrupt",      "iocheck",          "local",
-    "message",       "near",      "noreturn",     "nostackframe",   "overload",         "override",
-    "pascal",        "platform",  "public",       "register",       "reintroduce",      "safecall",
-    "saveregisters", "softfloat", "static",       "stdcall",        "unimplemented",    "varargs",
-    "virtual",       "winapi",    "mwpascal",     "ms_abi_default", "sysv_abi_default", "vectorcall",
+    "abstract",     "alias",        "assembler",     "cdecl",     "compilerproc", "cppdecl",        "deprecated",
+    "dynamic",      "experimental", "export",        "external",  "far",          "final",          "forward",
+    "inline",       "interrupt",    "iocheck",       "local",     "message",      "near",           "noreturn",
+    "nostackframe", "overload",     "override",      "pascal",    "platform",     "public",         "register",
+    "reintroduce",  "safecall",     "saveregisters", "softfloat", "static",       "stdcall",        "unimplemented",
+    "syscall",      "varargs",      "virtual",       "winapi",    "mwpascal",     "ms_abi_default", "sysv_abi_default",
+    "vectorcall",
 };
 
 bool isHeadingDirective(std::string_view lowered)
@@ -153,6 +153,8 @@ struct PascalSymbols::ParseState {
         int scope = -1;
         std::size_t depth = 0; // blocks open at its heading
         bool inBody = false;
+        int declaration = -1;
+        qsizetype column = 0; // of its heading's first word
     };
     std::vector<OpenBlock> blocks;
     std::vector<PendingRoutine> pending;
@@ -619,18 +621,44 @@ std::size_t PascalSymbols::parseHeading(std::size_t i, int enclosingScope, bool 
         ? qsizetype(m_tokens[j - 1].offset) + m_tokens[j - 1].length
         : qsizetype(m_text.size());
     bool noBody = false;
-    while (j < m_tokens.size() && m_tokens[j].kind != Token::Kind::Symbol) {
+    while (j < m_tokens.size()) {
+        // A directive list in brackets: `[public, alias: 'name'];`.
+        if (isSymbol(j, '[')) {
+            j = toSemicolon(j);
+            continue;
+        }
+        if (m_tokens[j].kind == Token::Kind::Symbol)
+            break;
         const std::string directive = lower(text(m_tokens[j]));
         if (!isHeadingDirective(directive))
             break;
         // `public` in a type body starts a visibility section.
         if (directive == "public" && !isSymbol(j + 1, ';') && !isWord(j + 1, "name"))
             break;
-        if (directive == "forward" || directive == "external")
+        if (directive == "forward" || directive == "external" || directive == "syscall")
             noBody = true;
         j = toSemicolon(j + 1);
     }
     const bool hasBody = !inTypeBody && !state.inInterface && !noBody;
+    const qsizetype column = qsizetype(m_tokens[i].offset)
+        - *(std::upper_bound(m_lineStarts.begin(), m_lineStarts.end(), qsizetype(m_tokens[i].offset)) - 1);
+    // A routine still waiting for its body, with no routine nested in it, and
+    // whose heading is no further left than this one had none after all (a
+    // directive this reader does not know): a nested routine's heading is
+    // indented past its parent's.
+    bool dropped = false;
+    while (!inTypeBody && !state.pending.empty() && !state.pending.back().inBody
+           && state.pending.back().depth == state.blocks.size()
+           && state.pending.back().routine == int(m_routines.size()) - 1 && state.pending.back().column >= column) {
+        const ParseState::PendingRoutine bodiless = state.pending.back();
+        state.pending.pop_back();
+        m_routines.pop_back();
+        m_declarations[std::size_t(bodiless.declaration)].hasBody = false;
+        m_scopes[std::size_t(bodiless.scope)].range.end = m_tokens[i].offset;
+        dropped = true;
+    }
+    if (dropped)
+        enclosingScope = state.pending.empty() ? 0 : state.pending.back().scope;
 
     const int declaration = declare(qsizetype(parts.back()), DeclarationKind::Routine, enclosingScope);
     {
@@ -670,8 +698,8 @@ std::size_t PascalSymbols::parseHeading(std::size_t i, int enclosingScope, bool 
         routine.parent = state.pending.empty() ? -1 : state.pending.back().routine;
         routine.depth = int(state.pending.size());
         m_routines.push_back(routine);
-        state.pending.push_back(
-            ParseState::PendingRoutine{int(m_routines.size()) - 1, scope, state.blocks.size(), false});
+        state.pending.push_back(ParseState::PendingRoutine{int(m_routines.size()) - 1, scope, state.blocks.size(),
+                                                           false, declaration, column});
         state.section = ParseState::Section::None;
     }
     return j;

@@ -45,7 +45,7 @@ Found find(const QString& unitName, const QStringList& folders)
         if (path.isEmpty())
             continue;
         const QDir folder(path);
-        const QStringList entries = folder.entryList(QDir::Files | QDir::Readable);
+        const QStringList entries = folder.entryList(QDir::Files);
         for (const char* extension : {".pas", ".pp", ".p"}) {
             const QString source = entryOf(folder, entries, unitName + QLatin1String(extension));
             if (!source.isEmpty()) {

@@ -122,6 +122,15 @@ private slots:
                           "procedure Make;\n  end;\noperator + (a, b: TV): TV;\nbegin end;\nclass procedure "
                           "TC.Make;\nbegin end;\nbegin end.\n")
             << QStringList{"+(a, b: TV) @7", "TC.Make @9"};
+        QTest::newRow("routines with a directive the reader does not know")
+            << QByteArray("program p;\nprocedure Lib1; extdecl;\nprocedure Lib2(a: Integer); extdecl;\nprocedure "
+                          "Real;\nbegin end;\nbegin end.\n")
+            << QStringList{"Real @4"};
+        QTest::newRow("system call declarations and bracketed directives have no body")
+            << QByteArray("program p;\nFUNCTION Examine(lock: LONGINT location 'd1'): LongBool; syscall _DOSBase "
+                          "102;\nprocedure Hidden; [public, alias: 'HIDDEN'];\nbegin end;\nPROCEDURE After;\nBEGIN "
+                          "END;\nbegin end.\n")
+            << QStringList{"Hidden @3", "After @5"};
         QTest::newRow("empty text") << QByteArray() << QStringList{};
         QTest::newRow("heading cut short at the end") << QByteArray("program p;\nprocedure") << QStringList{};
     }
