@@ -27,9 +27,9 @@ EditorBookmarks::EditorBookmarks(SlotEditor& editor)
 {
     for (int number = First; number <= Last; ++number) {
         const int marker = markerOf(number);
-        m_editor.SendScintilla(Sci::SCI_MARKERDEFINE, marker, Sci::SC_MARK_CHARACTER + '0' + number);
-        m_editor.SendScintilla(Sci::SCI_MARKERSETFORE, marker, QColor(255, 255, 255));
-        m_editor.SendScintilla(Sci::SCI_MARKERSETBACK, marker, QColor(0, 100, 180));
+        m_editor.SendScintilla(Sci::SCI_MARKERDEFINE, marker, Sci::SC_MARK_BOOKMARK);
+        m_editor.SendScintilla(Sci::SCI_MARKERSETFORE, marker, QColor(0, 60, 140));
+        m_editor.SendScintilla(Sci::SCI_MARKERSETBACK, marker, QColor(40, 120, 220));
     }
 }
 

@@ -1,6 +1,6 @@
 // The numbered bookmarks of one SlotEditor, which owns them: bookmark n
 // (1 to 9) is marker EditorMarker::FirstBookmark + n on one line, drawn as
-// its digit in the symbol margin. The editor moves a marker with its line
+// a ribbon in the symbol margin. The editor moves a marker with its line
 // through every edit; loading a document clears them.
 #pragma once
 

@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(keys, tableKeys());
         QCOMPARE(sections,
                  (QStringList{"erreur", "menus", "Dialog", "status", "optiondialog", "debug", "prefdialog",
-                              "erreur_exec"}));
+                              "erreur_exec", "navigation"}));
     }
 
     void frenchFileGivesEveryDefault()
