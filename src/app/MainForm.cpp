@@ -21,6 +21,7 @@
 #include "documents/DocumentSlots.h"
 #include "documents/EditingCommands.h"
 #include "documents/FileCommands.h"
+#include "documents/NavigationCommands.h"
 #include "documents/RecentFiles.h"
 #include "documents/Session.h"
 #include "documents/SlotEditor.h"
@@ -29,6 +30,7 @@
 #include "i18n/TextTable.h"
 #include "output/OutputController.h"
 #include "platform/DialogDesign.h"
+#include "platform/Paths.h"
 #include "platform/Preferences.h"
 #include "recovery/DocumentBackup.h"
 #include "search/SearchController.h"
@@ -155,6 +157,9 @@ TMainForm::TMainForm(const QString& programDir, Prompts& prompts, const QStringL
                                                           *m_debugView, debugHooks, this);
     m_consoleController = std::make_unique<ConsoleController>(*m_consolePage, *m_results, m_prompts, texts, this);
     m_editingCommands = std::make_unique<EditingCommands>(*m_slots, *m_preferences, this);
+    m_navigationCommands = std::make_unique<NavigationCommands>(
+        *m_slots, m_prompts, texts, Paths::folderOf(m_settings.path()) + QStringLiteral("Templates.txt"),
+        [this] { return m_compileController->options().text("unipath"); }, this);
     wireCommands();
 
     // The last session's documents come back before a command-line file is
@@ -495,6 +500,21 @@ void TMainForm::wireCommands()
     onTriggered(CommandId::ToggleComment, editing, &EditingCommands::toggleCommentExecute);
     onTriggered(CommandId::CompleteWord, editing, &EditingCommands::completeWordExecute);
     onTriggered(CommandId::MatchingBlock, editing, &EditingCommands::matchingBlockExecute);
+
+    NavigationCommands* navigation = m_navigationCommands.get();
+    onTriggered(CommandId::RoutineList, navigation, &NavigationCommands::routineListExecute);
+    onTriggered(CommandId::GoToDeclaration, navigation, &NavigationCommands::goToDeclarationExecute);
+    onTriggered(CommandId::GoBack, navigation, &NavigationCommands::goBackExecute);
+    onTriggered(CommandId::ExpandTemplate, navigation, &NavigationCommands::expandTemplateExecute);
+    for (int n = 1; n <= 9; ++n) {
+        onTriggered(CommandId(int(CommandId::SetBookmark1) + n - 1), navigation,
+                    [navigation, n] { navigation->toggleBookmark(n); });
+        onTriggered(CommandId(int(CommandId::GoToBookmark1) + n - 1), navigation,
+                    [navigation, n] { navigation->goToBookmark(n); });
+    }
+    for (int slot = 0; slot < DocumentSlots::SlotCount; ++slot)
+        connect(m_slots->editor(slot), &SlotEditor::declarationClicked, navigation,
+                &NavigationCommands::goToDeclarationExecute);
 
     onTriggered(CommandId::ShowResults, m_results, &ResultsPaneView::ShowResultsPane); // TbtntabupClick
     onTriggered(CommandId::HideResults, m_results, &ResultsPaneView::HideResultsPane); // TbtntabdownClick

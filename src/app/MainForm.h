@@ -36,6 +36,7 @@ class DocumentSlots;
 class EditingCommands;
 class FileCommands;
 class LanguageController;
+class NavigationCommands;
 class OutputController;
 class Preferences;
 class RecentFiles;
@@ -160,6 +161,7 @@ private:
     // program runs in the window.
     bool m_debugCanStop = false;
     std::unique_ptr<EditingCommands> m_editingCommands;
+    std::unique_ptr<NavigationCommands> m_navigationCommands;
 };
 
 // A toolbar button that keeps a hint of its own (the "qfHint" property) over

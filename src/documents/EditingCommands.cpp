@@ -2,6 +2,7 @@
 
 #include "documents/DocumentSlots.h"
 #include "documents/EditorBlocks.h"
+#include "documents/EditorIdentifiers.h"
 #include "documents/SlotEditor.h"
 #include "documents/WordCompletion.h"
 #include "platform/Preferences.h"
@@ -10,7 +11,8 @@ EditingCommands::EditingCommands(DocumentSlots& documents, const Preferences& pr
     : QObject(parent)
     , m_slots(documents)
 {
-    for (const Preference id : {Preference::MatchBlock, Preference::Folding, Preference::AutoCompletion})
+    for (const Preference id : {Preference::MatchBlock, Preference::Folding, Preference::AutoCompletion,
+                                Preference::HighlightIdentifier, Preference::BlockCompletion})
         apply(id, preferences.value(id));
     connect(&preferences, &Preferences::changed, this, &EditingCommands::apply);
 }
@@ -28,6 +30,12 @@ void EditingCommands::apply(Preference id, bool on)
             break;
         case Preference::AutoCompletion:
             editor->completion().setAutomatic(on);
+            break;
+        case Preference::HighlightIdentifier:
+            editor->identifiers().setHighlight(on);
+            break;
+        case Preference::BlockCompletion:
+            editor->setBlockCompletion(on);
             break;
         default:
             return;

@@ -156,6 +156,15 @@ std::optional<BlockPair> EditorBlocks::pairAtCaret(int lexAheadLines)
     return std::nullopt;
 }
 
+std::optional<BlockCompletion::Completion> EditorBlocks::completionAtEnter(qsizetype caret, int indentWidth)
+{
+    auto* lexer = qobject_cast<PascalLexer*>(m_editor.lexer());
+    if (!lexer)
+        return std::nullopt;
+    EditorBlockSource source(m_editor, *lexer, BlockMatcher::Unbounded);
+    return BlockCompletion::atEnter(source, caret, indentWidth);
+}
+
 bool EditorBlocks::goToMatch()
 {
     const std::optional<BlockPair> pair = pairAtCaret();

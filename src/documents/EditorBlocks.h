@@ -5,6 +5,7 @@
 // matches its brackets only, by the editor's own brace matching.
 #pragma once
 
+#include "pascal/BlockCompletion.h"
 #include "pascal/BlockMatcher.h"
 
 #include <QList>
@@ -29,6 +30,10 @@ public:
     // Moves the caret to the start of the other end of the pair at the caret
     // and shows it; false, with nothing moved, when there is no pair.
     bool goToMatch();
+
+    // What Enter at `caret` writes in a Pascal document (BlockCompletion's
+    // rules); nothing in a C-syntax one.
+    std::optional<BlockCompletion::Completion> completionAtEnter(qsizetype caret, int indentWidth);
 
     // Highlights the pair at the caret from now on, or no longer.
     void setHighlight(bool on);

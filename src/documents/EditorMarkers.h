@@ -6,7 +6,7 @@
 
 namespace EditorMarker {
 enum : int {
-    FirstBookmark = 0,    // bookmarks 0 to 9
+    FirstBookmark = 0,    // bookmark n is FirstBookmark + n, n from 1 to 9
     CompilerError = 10,   // MessageMarks
     CompilerWarning = 11, // MessageMarks
     CompilerNote = 12,    // MessageMarks
@@ -23,9 +23,8 @@ struct EditorMarkerRow {
 };
 
 inline constexpr EditorMarkerRow EditorMarkerTable[] = {
-    // Reserved for the bookmark commands to come; they decide whether the
-    // symbol margin shows them.
-    {EditorMarker::FirstBookmark, 10, false}, {EditorMarker::CompilerError, 1, true},
+    // Bookmarks 1 to 9 (EditorBookmarks); 0 stays unused.
+    {EditorMarker::FirstBookmark, 10, true},  {EditorMarker::CompilerError, 1, true},
     {EditorMarker::CompilerWarning, 1, true}, {EditorMarker::CompilerNote, 1, true},
     {EditorMarker::Breakpoint, 1, true},      {EditorMarker::CurrentLine, 1, true},
     {EditorMarker::EditedLine, 1, false},

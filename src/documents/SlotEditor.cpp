@@ -8,6 +8,8 @@
 
 #include "documents/ColourScheme.h"
 #include "documents/EditorBlocks.h"
+#include "documents/EditorBookmarks.h"
+#include "documents/EditorIdentifiers.h"
 #include "documents/EditorMarkers.h"
 #include "documents/MessageMarks.h"
 #include "documents/PascalLexer.h"
@@ -58,6 +60,8 @@ SlotEditor::SlotEditor(QWidget* parent)
     m_blocks = new EditorBlocks(*this);
     m_messageMarks = new MessageMarks(*this);
     m_completion = new WordCompletion(*this);
+    m_identifiers = new EditorIdentifiers(*this);
+    m_bookmarks = new EditorBookmarks(*this);
     connect(this, &QsciScintilla::textChanged, this, [this] {
         // Trimming blanks is no change of the user's: the saved text already
         // left them out.
@@ -154,6 +158,22 @@ void SlotEditor::keyReleaseEvent(QKeyEvent* event)
 {
     QsciScintilla::keyReleaseEvent(event);
     emit keyReleased();
+}
+
+void SlotEditor::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && event->modifiers() == Qt::ControlModifier) {
+        const QPoint at = event->position().toPoint();
+        const long position = SendScintilla(SCI_POSITIONFROMPOINTCLOSE, static_cast<unsigned long>(at.x()),
+                                            long(at.y()));
+        if (position >= 0) {
+            event->accept();
+            setCaretPosition(position);
+            emit declarationClicked(position);
+            return;
+        }
+    }
+    QsciScintilla::mousePressEvent(event);
 }
 
 void SlotEditor::mouseReleaseEvent(QMouseEvent* event)
@@ -612,6 +632,11 @@ QByteArray SlotEditor::textForSaving() const
 
 void SlotEditor::keyPressEvent(QKeyEvent* event)
 {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && completeBlockAtEnter()) {
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::NoModifier && smartTab()) {
         event->accept();
         return;
@@ -631,6 +656,21 @@ void SlotEditor::keyPressEvent(QKeyEvent* event)
         }
     }
     QsciScintilla::keyPressEvent(event);
+}
+
+bool SlotEditor::completeBlockAtEnter()
+{
+    if (!m_blockCompletion || isReadOnly() || m_highlighter != Highlighter::Pascal
+        || SendScintilla(SCI_GETSELECTIONS) != 1 || !SendScintilla(SCI_GETSELECTIONEMPTY)
+        || SendScintilla(SCI_AUTOCACTIVE))
+        return false;
+    const std::optional<BlockCompletion::Completion> completion = m_blocks->completionAtEnter(SendScintilla(
+                                                                                                  SCI_GETCURRENTPOS),
+                                                                                              2);
+    if (!completion || !applyChanges({completion->change}))
+        return false;
+    setCaretPosition(completion->caret);
+    return true;
 }
 
 bool SlotEditor::smartTab()

@@ -14,6 +14,8 @@
 #include <QUrl>
 
 class EditorBlocks;
+class EditorBookmarks;
+class EditorIdentifiers;
 class MessageMarks;
 class QLabel;
 class QsciLexer;
@@ -105,6 +107,15 @@ public:
     EditorBlocks& blocks() { return *m_blocks; }
     MessageMarks& messageMarks() { return *m_messageMarks; }
     WordCompletion& completion() { return *m_completion; }
+    // The identifier under the caret marked where it recurs, and the
+    // numbered bookmarks.
+    EditorIdentifiers& identifiers() { return *m_identifiers; }
+    EditorBookmarks& bookmarks() { return *m_bookmarks; }
+
+    // Enter after a block opener not closed yet writes its closer too
+    // (BlockCompletion), in a Pascal document.
+    void setBlockCompletion(bool on) { m_blockCompletion = on; }
+    bool blockCompletion() const { return m_blockCompletion; }
 
     // Folding of blocks and long comments in a fold margin.
     void setFolding(bool on);
@@ -123,6 +134,8 @@ signals:
     // The modified mark was set or cleared.
     void documentModifiedChanged(bool modified);
     void clicked();
+    // Ctrl+click on the text: the caret moved to `position` first.
+    void declarationClicked(qsizetype position);
     void keyReleased();
     // Local files dropped on the editor: the main window decides what to do.
     void filesDropped(const QList<QUrl>& urls);
@@ -130,6 +143,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -188,7 +202,13 @@ private:
     EditorBlocks* m_blocks = nullptr;
     MessageMarks* m_messageMarks = nullptr;
     WordCompletion* m_completion = nullptr;
+    EditorIdentifiers* m_identifiers = nullptr;
+    EditorBookmarks* m_bookmarks = nullptr;
     bool m_folding = false;
+    bool m_blockCompletion = false;
+    // Enter in a Pascal document: the block's closer written with the line
+    // break, as one step; false when Enter is a plain line break.
+    bool completeBlockAtEnter();
 
     // ---------------------------------------------------------------------
     // The document as the export and print commands (src/output) take it.

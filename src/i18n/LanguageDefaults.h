@@ -158,6 +158,13 @@ inline constexpr LanguageText LanguageDefaults[] = {
     {"menus", "MenRunWinCapt", u"Compiler et exécuter dans la &fenêtre", TextTarget::MenuCaption},
     {"menus", "MenRunParamsCapt", u"Paramètres d'e&xécution...", TextTarget::MenuCaption},
     {"menus", "TabRunCapt", u"Exécution", TextTarget::TabCaption},
+    // Finding one's way in a program.
+    {"menus", "MenRoutinesCapt", u"&Liste des routines...", TextTarget::MenuCaption},
+    {"menus", "MenDeclCapt", u"Aller à la &déclaration", TextTarget::MenuCaption},
+    {"menus", "MenRetourCapt", u"Re&venir", TextTarget::MenuCaption},
+    {"menus", "MenSignetPoserCapt", u"&Poser / enlever un signet", TextTarget::MenuCaption},
+    {"menus", "MenSignetAllerCapt", u"Aller au &signet", TextTarget::MenuCaption},
+    {"menus", "MenModeleCapt", u"Développer le &modèle", TextTarget::MenuCaption},
     // [Dialog]
     {"Dialog", "AskRepText", u"Remplacer cette occurence de \"%s\"?", TextTarget::TextTable},
     {"Dialog", "diagRechctitle", u"Confirmer le remplacement", TextTarget::TextTable},
@@ -313,6 +320,8 @@ inline constexpr LanguageText LanguageDefaults[] = {
     {"prefdialog", "RuntimeChecks", u"Vérifications à l'exécution (apprentissage)", TextTarget::TextTable},
     {"prefdialog", "RunInWindow", u"Exécuter les programmes dans la fenêtre", TextTarget::TextTable},
     {"prefdialog", "ExplainMessages", u"Expliquer les messages du compilateur", TextTarget::TextTable},
+    {"prefdialog", "HighlightIdentifier", u"Surligner l'identificateur sous le curseur", TextTarget::TextTable},
+    {"prefdialog", "BlockCompletion", u"Fermer les blocs à Entrée (end, until)", TextTarget::TextTable},
     // [erreur_exec]: the end of a run that the run-time library stopped on an
     // error. The line pattern takes the error's number and its meaning; then
     // one meaning per error number (the numbers are RuntimeErrorTable's).
@@ -590,6 +599,18 @@ inline constexpr LanguageText LanguageDefaults[] = {
     {"explication", "m10026",
      u"Bilan : la compilation s'est arrêtée à cause des erreurs ci-dessus. Corrigez la première d'abord : les "
      u"suivantes en découlent souvent.",
+     TextTarget::TextTable},
+    // [navigation]: the routine list, the jump to a declaration.
+    {"navigation", "routines_titre", u"Routines du document", TextTarget::TextTable},
+    {"navigation", "routines_filtre", u"Tapez une partie du nom", TextTarget::TextTable},
+    {"navigation", "decl_introuvable", u"Déclaration de « %s » introuvable.", TextTarget::TextTable},
+    {"navigation", "unites_compilees", u"Unités présentes seulement compilées, sans source : %s.",
+     TextTarget::TextTable},
+    {"navigation", "unite_introuvable",
+     u"Unité « %s » introuvable dans le dossier du document et les chemins des unités.", TextTarget::TextTable},
+    {"navigation", "unite_compilee", u"L'unité « %s » n'est présente que compilée (%s) : pas de source à ouvrir.",
+     TextTarget::TextTable},
+    {"navigation", "emplacements_pleins", u"Les cinq emplacements sont occupés : fermez un document pour ouvrir %s.",
      TextTarget::TextTable},
 };
 

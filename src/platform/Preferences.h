@@ -15,17 +15,19 @@
 #include <cstdint>
 
 enum class Preference : std::uint8_t {
-    WarnOnDiskChange,  // a notice bar when an open document's file changes on disk
-    BackupUnsaved,     // crash-safe snapshots of unsaved documents
-    MessageMarks,      // marks in the margin on the lines the compiler's messages name
-    MatchBlock,        // highlight the bracket or block pair at the caret
-    Folding,           // a fold margin for blocks and long comments
-    AutoCompletion,    // the completion list opens by itself while typing
-    ReopenSession,     // reopen the last session's documents at start
-    SaveBeforeCompile, // save the active document before compiling
-    RuntimeChecks,     // compile in range, overflow, I/O and stack checks with line information
-    RunInWindow,       // F9 runs the program in the results pane's console page, not a terminal
-    ExplainMessages,   // explain the selected compiler message below the list
+    WarnOnDiskChange,    // a notice bar when an open document's file changes on disk
+    BackupUnsaved,       // crash-safe snapshots of unsaved documents
+    MessageMarks,        // marks in the margin on the lines the compiler's messages name
+    MatchBlock,          // highlight the bracket or block pair at the caret
+    Folding,             // a fold margin for blocks and long comments
+    AutoCompletion,      // the completion list opens by itself while typing
+    ReopenSession,       // reopen the last session's documents at start
+    SaveBeforeCompile,   // save the active document before compiling
+    RuntimeChecks,       // compile in range, overflow, I/O and stack checks with line information
+    RunInWindow,         // F9 runs the program in the results pane's console page, not a terminal
+    ExplainMessages,     // explain the selected compiler message below the list
+    HighlightIdentifier, // mark the identifier under the caret where it recurs
+    BlockCompletion,     // Enter after an unclosed begin, repeat... writes its closer
     Count
 };
 
@@ -48,6 +50,8 @@ inline constexpr std::array<PreferenceRow, std::size_t(Preference::Count)> Prefe
     {Preference::RuntimeChecks, {"Preferences", "RuntimeChecks", u"0"}},
     {Preference::RunInWindow, {"Preferences", "RunInWindow", u"0"}},
     {Preference::ExplainMessages, {"Preferences", "ExplainMessages", u"1"}},
+    {Preference::HighlightIdentifier, {"Preferences", "HighlightIdentifier", u"1"}},
+    {Preference::BlockCompletion, {"Preferences", "BlockCompletion", u"0"}},
 }};
 
 constexpr bool preferenceRowsInOrder()

@@ -18,15 +18,16 @@ private slots:
         QTest::addColumn<int>("keys");
         QTest::addColumn<int>("reads");
         QTest::newRow("erreur: 26 keys") << "erreur" << 26 << 26;
-        QTest::newRow("menus: 77 keys, EdUndoHint read twice") << "menus" << 77 << 78;
+        QTest::newRow("menus: 83 keys, EdUndoHint read twice") << "menus" << 83 << 84;
         QTest::newRow("Dialog: 43 keys") << "Dialog" << 43 << 43;
         QTest::newRow("status: 4 keys") << "status" << 4 << 4;
         QTest::newRow("optiondialog: 46 keys") << "optiondialog" << 46 << 46;
         QTest::newRow("debug: 33 keys") << "debug" << 33 << 33;
-        QTest::newRow("prefdialog: 12 keys") << "prefdialog" << 12 << 12;
+        QTest::newRow("prefdialog: 14 keys") << "prefdialog" << 14 << 14;
         QTest::newRow("erreur_exec: 58 keys") << "erreur_exec" << 58 << 58;
         QTest::newRow("console: 17 keys") << "console" << 17 << 17;
         QTest::newRow("explication: 33 keys") << "explication" << 33 << 33;
+        QTest::newRow("navigation: 7 keys") << "navigation" << 7 << 7;
     }
 
     void sectionsComeInReadingOrder()
@@ -35,8 +36,8 @@ private slots:
         QFETCH(int, keys);
         QFETCH(int, reads);
 
-        static const QStringList order{"erreur", "menus",      "Dialog",      "status",  "optiondialog",
-                                       "debug",  "prefdialog", "erreur_exec", "console", "explication"};
+        static const QStringList order{"erreur",     "menus",       "Dialog",  "status",      "optiondialog", "debug",
+                                       "prefdialog", "erreur_exec", "console", "explication", "navigation"};
         const int rank = order.indexOf(section);
         int readCount = 0;
         QSet<QString> seen;

@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(keys, tableKeys());
         QCOMPARE(sections,
                  (QStringList{"erreur", "menus", "Dialog", "status", "optiondialog", "debug", "prefdialog",
-                              "erreur_exec", "console", "explication"}));
+                              "erreur_exec", "console", "explication", "navigation"}));
     }
 
     void frenchFileGivesEveryDefault()
