@@ -338,11 +338,18 @@ std::optional<Occurrence> RegexSearch::findFirst(qsizetype from, qsizetype start
 {
     if (!m_searchable || !m_code)
         return std::nullopt;
+    // Once the library gave up on the rest of the text twice, every later
+    // search of this engine goes line by line at once: each would otherwise
+    // give up again first (a walk over a few lines took seconds).
+    if (lineByLineOnly())
+        return findLineByLine(from, startLimit);
     const int result = match(from, startLimit);
     if (result >= 0)
         return occurrence();
-    if (gaveUp(result))
+    if (gaveUp(result)) {
+        ++m_restGivenUp;
         return findLineByLine(from, startLimit);
+    }
     return std::nullopt;
 }
 
@@ -365,14 +372,18 @@ std::optional<Occurrence> RegexSearch::findLineByLine(qsizetype from, qsizetype 
             return std::nullopt;
         if (gaveUp(result)) {
             skipLineAt(line);
-            // Past that line, the whole rest at once again.
+            // Past that line, the whole rest at once again (far faster than
+            // line by line over a long text), unless that gave up too often.
             if (next > startLimit)
                 return std::nullopt;
-            result = match(next, startLimit);
-            if (result >= 0)
-                return occurrence();
-            if (!gaveUp(result))
-                return std::nullopt;
+            if (!lineByLineOnly()) {
+                result = match(next, startLimit);
+                if (result >= 0)
+                    return occurrence();
+                if (!gaveUp(result))
+                    return std::nullopt;
+                ++m_restGivenUp;
+            }
         }
         line = next;
     }

@@ -72,6 +72,8 @@ private:
     // The same, trying every start position (see match()).
     std::unique_ptr<pcre2_real_code_8, Free> m_everyStartCode;
     bool m_refused = false; // the last call of the library refused a match
+    int m_restGivenUp = 0;  // times the library gave up on the rest of the text
+    bool lineByLineOnly() const { return m_restGivenUp >= 2; }
     std::unique_ptr<pcre2_real_match_data_8, Free> m_matchData;
     std::unique_ptr<pcre2_real_match_context_8, Free> m_matchContext;
     std::unique_ptr<pcre2_real_jit_stack_8, Free> m_jitStack;
