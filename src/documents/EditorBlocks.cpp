@@ -216,23 +216,7 @@ void EditorBlocks::show(const std::optional<BlockPair>& pair)
     // Unchanged text keeps the indicator where it was filled.
     if (spans == m_highlighted && m_filledVersion == m_version)
         return;
-    m_editor.SendScintilla(Sci::SCI_SETINDICATORCURRENT, PairIndicator);
-    // Only the runs filled before are cleared (edits may have moved them):
-    // clearing the whole text would repaint the whole view.
-    if (!m_highlighted.isEmpty()) {
-        const long length = m_editor.SendScintilla(Sci::SCI_GETLENGTH);
-        for (long at = 0; at < length;) {
-            const long end = m_editor.SendScintilla(Sci::SCI_INDICATOREND, PairIndicator, at);
-            if (m_editor.SendScintilla(Sci::SCI_INDICATORVALUEAT, PairIndicator, at))
-                m_editor.SendScintilla(Sci::SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(at), end - at);
-            if (end <= at)
-                break;
-            at = end;
-        }
-    }
-    for (const TextRange& span : spans)
-        m_editor.SendScintilla(Sci::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(span.start),
-                               long(span.length()));
+    m_editor.refillIndicator(PairIndicator, m_highlighted, spans);
     m_highlighted = spans;
     m_filledVersion = m_version;
 }

@@ -123,22 +123,6 @@ void EditorIdentifiers::show(const QList<TextRange>& spans)
 {
     if (spans == m_highlighted && spans.isEmpty())
         return;
-    m_editor.SendScintilla(Sci::SCI_SETINDICATORCURRENT, Indicator);
-    // The runs filled before, wherever edits moved them; clearing the whole
-    // text would repaint the whole view.
-    if (!m_highlighted.isEmpty()) {
-        const long length = m_editor.SendScintilla(Sci::SCI_GETLENGTH);
-        for (long at = 0; at < length;) {
-            const long end = m_editor.SendScintilla(Sci::SCI_INDICATOREND, Indicator, at);
-            if (m_editor.SendScintilla(Sci::SCI_INDICATORVALUEAT, Indicator, at))
-                m_editor.SendScintilla(Sci::SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(at), end - at);
-            if (end <= at)
-                break;
-            at = end;
-        }
-    }
-    for (const TextRange& span : spans)
-        m_editor.SendScintilla(Sci::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(span.start),
-                               long(span.length()));
+    m_editor.refillIndicator(Indicator, m_highlighted, spans);
     m_highlighted = spans;
 }

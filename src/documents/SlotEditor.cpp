@@ -864,6 +864,24 @@ bool SlotEditor::replaceWholeText(const QByteArray& utf8)
 // ---------------------------------------------------------------------------
 // Search and replace
 
+void SlotEditor::refillIndicator(int indicator, const QList<TextRange>& filled, const QList<TextRange>& spans)
+{
+    SendScintilla(SCI_SETINDICATORCURRENT, indicator);
+    if (!filled.isEmpty()) {
+        const long length = SendScintilla(SCI_GETLENGTH);
+        for (long at = 0; at < length;) {
+            const long end = SendScintilla(SCI_INDICATOREND, indicator, at);
+            if (SendScintilla(SCI_INDICATORVALUEAT, indicator, at))
+                SendScintilla(SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(at), end - at);
+            if (end <= at)
+                break;
+            at = end;
+        }
+    }
+    for (const TextRange& span : spans)
+        SendScintilla(SCI_INDICATORFILLRANGE, static_cast<unsigned long>(span.start), long(span.length()));
+}
+
 TextRange SlotEditor::selectionRange() const
 {
     auto* self = const_cast<SlotEditor*>(this);

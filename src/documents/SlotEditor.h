@@ -230,6 +230,10 @@ public:
 public:
     // The main selection, start never after end; empty at the caret.
     TextRange selectionRange() const;
+    // Moves indicator `indicator` from the runs it was filled in (`filled`,
+    // wherever edits have moved them since) to `spans`. Only those runs are
+    // cleared: clearing the whole text would repaint the whole view.
+    void refillIndicator(int indicator, const QList<TextRange>& filled, const QList<TextRange>& spans);
     qsizetype caretPosition() const;
     // Selects from `anchor` to `caret` (the caret may come first) and
     // scrolls the least to show the whole selection.

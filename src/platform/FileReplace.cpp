@@ -85,23 +85,14 @@ int createTemporary(const QByteArray& target, int mode, QByteArray* name)
     return -1;
 }
 
-bool writeAll(int fd, const QByteArray& path, const char* data, qsizetype size)
+// Writes one part of the file, a step that can be refused.
+bool writePart(int fd, const QByteArray& path, QByteArrayView part)
 {
-    while (size > 0) {
-        if (const int injected = pass(WriteFaults::Step::Write, path)) {
-            errno = injected;
-            return false;
-        }
-        const ssize_t written = ::write(fd, data, std::size_t(size));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        size -= written;
+    if (const int injected = pass(WriteFaults::Step::Write, path)) {
+        errno = injected;
+        return false;
     }
-    return true;
+    return FileReplace::writeAll(fd, part);
 }
 
 // Runs `call` (a system call that sets errno) as step `step`, unless a
@@ -123,6 +114,23 @@ namespace FileReplace {
 QString systemReason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+bool writeAll(int fd, QByteArrayView bytes)
+{
+    const char* data = bytes.data();
+    qsizetype size = bytes.size();
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, std::size_t(size));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
 }
 
 bool replace(const QString& path, std::initializer_list<QByteArrayView> parts, QString* reason, const Options& options)
@@ -158,7 +166,7 @@ bool replace(const QString& path, std::initializer_list<QByteArrayView> parts, Q
     else if (exists)
         ok = ::fchmod(fd, existing.st_mode & 07777) == 0;
     for (const QByteArrayView part : parts)
-        ok = ok && writeAll(fd, target, part.data(), part.size());
+        ok = ok && writePart(fd, target, part);
     ok = ok && step(WriteFaults::Step::Sync, target, [fd] { return ::fsync(fd) == 0; });
     int error = ok ? 0 : errno;
     // Closed in any case (a failed close closes too).

@@ -34,6 +34,10 @@ bool replace(const QString& path, std::initializer_list<QByteArrayView> parts, Q
 // The text the system gives for `error` (an errno value).
 QString systemReason(int error);
 
+// Writes all of `bytes` to `fd`, again after an interruption; false with
+// errno set when the system refused.
+bool writeAll(int fd, QByteArrayView bytes);
+
 } // namespace FileReplace
 
 // The failure seam of FileReplace, for tests: a step refused as the system
@@ -44,7 +48,7 @@ namespace WriteFaults {
 
 enum class Step {
     Create, // the temporary file
-    Write,  // each write call into it
+    Write,  // each part written into it
     Sync,   // its flush to the disk
     Close,
     Rename,     // over the target

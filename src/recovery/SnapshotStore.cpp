@@ -87,21 +87,6 @@ bool makePrivateFolder(const QString& path, bool ours, QString* reason)
     return true;
 }
 
-bool writeAll(int fd, const char* data, qsizetype size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, std::size_t(size));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        size -= written;
-    }
-    return true;
-}
-
 // Replaces `path` by `parts`: at all times either the old snapshot or the new
 // one whole, readable by no one else; a link in its place is replaced, never
 // followed.
@@ -215,7 +200,7 @@ bool SnapshotStore::openRun(QString* reason)
     // Without locks on this file system the process id alone tells.
     ::flock(fd, LOCK_EX | LOCK_NB);
     const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
-    if (!writeAll(fd, pid.constData(), pid.size())
+    if (!FileReplace::writeAll(fd, pid)
         || ::rename(nativePath(making).constData(), nativePath(folder).constData()) != 0) {
         *reason = systemReason(errno);
         ::close(fd);
