@@ -86,6 +86,11 @@ bool ConsoleController::run(const ConsoleLaunch& launch, TextEncoding encoding)
     if (!launch.inputFile.isEmpty() && !QFileInfo(launch.inputFile).isFile())
         return refuse({"console", "entree_absente"}, launch.inputFile);
 
+    // The program starts first: it loads while the page is made ready (its
+    // output is read from the event loop, after this returns).
+    QString error;
+    if (!m_run.start(launch, &error))
+        return refuse({"console", "lancement"}, error);
     m_encoding = encoding;
     m_text = ConsoleText(encoding);
     m_tail.clear();
@@ -93,9 +98,6 @@ bool ConsoleController::run(const ConsoleLaunch& launch, TextEncoding encoding)
     m_sinceRefresh.invalidate();
     m_page.clear(ConsoleText::Limits{}.lines);
     m_results.showPage(ResultsPane::Tab::Console);
-    QString error;
-    if (!m_run.start(launch, &error))
-        return refuse({"console", "lancement"}, error);
     m_page.setRunning(true);
     emit runningChanged(true);
     return true;
