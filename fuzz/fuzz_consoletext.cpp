@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     whole.feed(bytes);
     ConsoleText pieces(encoding, limits);
     for (qsizetype at = 0; at < bytes.size(); at += piece)
-        pieces.feed(bytes.mid(at, std::min(piece, bytes.size() - at)));
+        pieces.feed(bytes.sliced(at, std::min(piece, bytes.size() - at)));
     check(whole.text() == pieces.text(), "the cuts between reads change the text");
     check(whole.droppedCount() == pieces.droppedCount(), "the cuts between reads change what is dropped");
 
