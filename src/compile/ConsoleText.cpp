@@ -111,7 +111,8 @@ void ConsoleText::put(QStringView characters)
             m_column = std::max<qsizetype>(0, m_column - 1);
             break;
         case u'\t': {
-            const qsizetype next = (m_column / TabWidth + 1) * TabWidth;
+            // A tab stops at the right margin, as a terminal's does.
+            const qsizetype next = std::min((m_column / TabWidth + 1) * TabWidth, m_limits.lineLength);
             if (m_line.size() < next)
                 m_line.append(QString(next - m_line.size(), u' '));
             m_column = next;

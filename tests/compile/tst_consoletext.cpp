@@ -99,6 +99,15 @@ private slots:
         QCOMPARE(text.text().count(u'x'), 4500);
     }
 
+    // Tabs at the right margin stay there (found by the fuzzer: they carried
+    // the line past its wrap length); the next character wraps.
+    void tabsStopAtTheRightMargin()
+    {
+        ConsoleText text(TextEncoding::Utf8, {.lines = 100, .characters = 10000, .lineLength = 16});
+        text.feed("abcdefghijklmn\t\t\tX\n");
+        QCOMPARE(text.lines(), (QStringList{QStringLiteral("abcdefghijklmn  "), QStringLiteral("X")}));
+    }
+
     void appendedLineEndsThePendingOne()
     {
         ConsoleText text;
